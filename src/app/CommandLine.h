@@ -1,0 +1,3 @@
+#pragma once
+// Placeholder until the runner's options land.
+namespace sf::app {}
