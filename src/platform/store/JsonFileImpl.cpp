@@ -1,0 +1,103 @@
+#include "platform/store/JsonFileImpl.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace sf::detail {
+
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string& reason) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library's message ends with "; last read: '<text>'", which could put part of a secret
+    // into the log. Keep the position and the kind of error only.
+    std::string msg = e.what();
+    if (auto tag = msg.find("] "); msg.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+      msg.erase(0, tag + 2);
+    if (auto lastRead = msg.find("; last read:"); lastRead != std::string::npos) msg.erase(lastRead);
+    reason = "is not valid JSON: " + msg;
+  } catch (const std::exception&) {
+    reason = "is not valid JSON";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    reason = std::string("cannot be read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) {
+    reason = "cannot be read: read error";
+    return std::nullopt;
+  }
+  return buf.str();
+}
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& reason) {
+  auto text = ReadTextFile(path, reason);
+  if (!text) return std::nullopt;
+  return ParseJsonText(*text, reason);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& reason) {
+  std::string tmp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    reason = "cannot create " + tmp + ": " + std::strerror(errno);
+    return false;
+  }
+  const char* p = contents.data();
+  size_t left = contents.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = std::string("cannot write ") + tmp + ": " + std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  bool synced = ::fsync(fd) == 0;
+  int syncErr = errno;
+  bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    reason = std::string("cannot flush ") + tmp + ": " + std::strerror(synced ? errno : syncErr);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    reason = "cannot rename " + tmp + " to " + path + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+const char* JsonKindName(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::string: return "a text";
+    case nlohmann::json::value_t::boolean: return "true/false";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "a whole number";
+    case nlohmann::json::value_t::number_float: return "a number";
+    default: return "something else";
+  }
+}
+
+}  // namespace sf::detail
