@@ -1,0 +1,139 @@
+#include "platform/net/Ping.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/ip_icmp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <cstring>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+
+namespace sf {
+namespace {
+
+// Wall clock, because the kernel stamps received packets with it (SO_TIMESTAMPNS).
+long long NowNs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+unsigned short NextSequence() {
+  static std::atomic<unsigned> counter{static_cast<unsigned>(NowNs())};
+  return static_cast<unsigned short>(counter.fetch_add(1));
+}
+
+}  // namespace
+
+Ping::FakePeer& Ping::Peer() {
+  static FakePeer peer;
+  return peer;
+}
+
+void Ping::SetFakePeer(FakePeer peer) { Peer() = std::move(peer); }
+
+Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
+  if (Peer()) {
+    fake_ = true;
+    sent_ = true;
+    fakeReplyMs_ = Peer()(ip_);
+    fakeStart_ = Time::unscaledTime();
+    return;
+  }
+
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  if (::inet_pton(AF_INET, ip_.c_str(), &to.sin_addr) != 1) {
+    Debug::LogWarning("Ping not sent: \"" + ip_ + "\" is not an IPv4 address in dotted-decimal form.");
+    return;
+  }
+
+  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+  if (fd_ < 0) {
+    Debug::LogWarning("Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
+                      std::strerror(errno) +
+                      "). Allow it by putting the player's group into net.ipv4.ping_group_range.");
+    return;
+  }
+
+  // The reply is polled once a frame; the kernel's arrival stamp keeps the frame length out of
+  // the measured time.
+  int on = 1;
+  ::setsockopt(fd_, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
+
+  // The kernel sets the identifier (the socket's port) and the checksum of datagram pings.
+  icmphdr echo{};
+  echo.type = ICMP_ECHO;
+  echo.code = 0;
+  sequence_ = NextSequence();
+  echo.un.echo.sequence = htons(sequence_);
+  sentAtNs_ = NowNs();
+  ssize_t n = ::sendto(fd_, &echo, sizeof echo, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  if (n != static_cast<ssize_t>(sizeof echo)) {
+    Debug::LogWarning("Ping to " + ip_ + " not sent: " + std::strerror(errno) + ".");
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  sent_ = true;
+}
+
+Ping::~Ping() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Ping::isDone() {
+  if (done_ || !sent_) return done_;
+  if (fake_) {
+    if (fakeReplyMs_ && (Time::unscaledTime() - fakeStart_) * 1000.0 >= *fakeReplyMs_) {
+      done_ = true;
+      time_ = *fakeReplyMs_;
+    }
+    return done_;
+  }
+  PollSocket();
+  return done_;
+}
+
+void Ping::PollSocket() {
+  if (fd_ < 0) return;
+  unsigned char buf[1500];
+  alignas(cmsghdr) unsigned char control[256];
+  for (;;) {
+    iovec iov{buf, sizeof buf};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n = ::recvmsg(fd_, &msg, 0);
+    if (n < 0) return;  // EAGAIN: nothing yet; other errors: the ping stays not done
+    if (static_cast<size_t>(n) < sizeof(icmphdr)) continue;
+    icmphdr reply;
+    std::memcpy(&reply, buf, sizeof reply);
+    if (reply.type != ICMP_ECHOREPLY || ntohs(reply.un.echo.sequence) != sequence_) continue;
+
+    long long arrivedNs = NowNs();
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+        timespec ts;
+        std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
+        arrivedNs = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+      }
+    }
+    long long elapsedMs = (arrivedNs - sentAtNs_) / 1000000;
+    time_ = static_cast<int>(elapsedMs < 0 ? 0 : elapsedMs);
+    done_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+}  // namespace sf

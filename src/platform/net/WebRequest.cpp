@@ -1,0 +1,52 @@
+#include "platform/net/WebRequest.h"
+
+#include "platform/net/WebFetchImpl.h"
+
+#include "platform/core/MainThreadQueue.h"
+
+namespace sf {
+
+WebRequest::WebRequest(Key, std::string url, std::string filePath)
+    : url_(std::move(url)), filePath_(std::move(filePath)) {}
+
+WebRequest::~WebRequest() {
+  if (transfer_) transfer_->abandoned.store(true);
+}
+
+void WebRequest::OnDone(Callback fn) {
+  if (isDone()) {
+    if (fn) fn(*this);
+    return;
+  }
+  callback_ = std::move(fn);
+}
+
+void WebRequest::Cancel() {
+  callback_ = nullptr;
+  if (transfer_) transfer_->abandoned.store(true);
+}
+
+void WebRequest::Finish(std::string error, long status, std::string body) {
+  error_ = std::move(error);
+  status_ = status;
+  body_ = std::move(body);
+  done_.store(true, std::memory_order_release);
+  // Moved out first: the callback may drop the last other pointer to this request or set a new
+  // callback.
+  Callback cb = std::move(callback_);
+  callback_ = nullptr;
+  if (cb) cb(*this);
+}
+
+namespace detail {
+
+void WebTransfer::Deliver(std::shared_ptr<WebTransfer> t, std::string error, long status, std::string body) {
+  MainThreadQueue::Post([t = std::move(t), error = std::move(error), status, body = std::move(body)]() mutable {
+    if (t->abandoned.load()) return;
+    // Held while the callback runs, which may drop every other pointer to the request.
+    if (auto req = t->request.lock()) req->Finish(std::move(error), status, std::move(body));
+  });
+}
+
+}  // namespace detail
+}  // namespace sf
