@@ -1,0 +1,123 @@
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using namespace sf;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Writes every moment it sees, tagged with its label and the frame.
+class Recorder : public BehaviourOf<Recorder> {
+public:
+  explicit Recorder(std::string l = "r") : label(std::move(l)) {}
+  std::string label;
+  void Note(const std::string& m) { g_log.push_back(label + ":" + m); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (spawnInUpdate) {
+      spawnInUpdate = false;
+      GameObject* o = World::Current()->Create("child");
+      o->AddComponent<Recorder>("spawned");
+    }
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Ping() { Note("Invoke"); }
+  Co<void> Seq() {
+    co_await NextFrame();
+    Note("Seq");
+    co_await EndOfFrame();
+    Note("EndOfFrame");
+  }
+  static void RegisterMethods(Methods<Recorder>& m) { m.Add("Ping", &Recorder::Ping); }
+  bool spawnInUpdate = false;
+};
+
+class LifecycleTest : public test::WorldTest {
+protected:
+  void SetUp() override { g_log.clear(); }
+  std::vector<std::string> Take() {
+    auto out = g_log;
+    g_log.clear();
+    return out;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(LifecycleTest, FrameRunsTheMomentsInTheirOrder) {
+  GameObject* o = world->Create("o");
+  auto* r = o->AddComponent<Recorder>();
+  EXPECT_EQ(Take(), (Log{"r:Awake", "r:OnEnable"}));
+
+  r->Invoke("Ping", 0.f);
+  r->StartCoroutine(r->Seq());
+  world->Step(1.f / 60.f, [&] { g_log.push_back("draw"); });
+  EXPECT_EQ(Take(), (Log{"r:Start", "r:Update", "r:Invoke", "r:Seq", "r:LateUpdate", "draw", "r:EndOfFrame"}));
+
+  Destroy(o);
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceAndWaitsForTheFirstActivation) {
+  GameObject* o = world->Create("o");
+  o->SetActive(false);
+  o->AddComponent<Recorder>();
+  Run(2);
+  EXPECT_TRUE(Take().empty()) << "an inactive object neither awakes nor starts";
+
+  o->SetActive(true);
+  Run(1);
+  o->SetActive(false);
+  o->SetActive(true);
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate", "r:OnDisable",
+                         "r:OnEnable", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectMadeDuringUpdateStartsBeforeItsFirstUpdate) {
+  GameObject* o = world->Create("o");
+  o->AddComponent<Recorder>()->spawnInUpdate = true;
+  Take();
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"r:Start", "r:Update", "spawned:Awake", "spawned:OnEnable", "r:LateUpdate"}));
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"spawned:Start", "r:Update", "spawned:Update", "r:LateUpdate", "spawned:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, BuildScopeLetsTheBuilderSetFieldsBeforeAwake) {
+  {
+    World::BuildScope scope(*world);
+    GameObject* o = world->Create("o");
+    o->AddComponent<Recorder>()->label = "built";
+    EXPECT_TRUE(g_log.empty());
+  }
+  EXPECT_EQ(Take(), (Log{"built:Awake", "built:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourSkipsUpdateAndDeactivatingParentReachesChildren) {
+  GameObject* parent = world->Create("p");
+  GameObject* child = world->Create("c", parent);
+  auto* r = child->AddComponent<Recorder>();
+  Run(1);
+  Take();
+  r->setEnabled(false);
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"r:OnDisable"}));
+  r->setEnabled(true);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"r:OnEnable", "r:OnDisable"}));
+}
+
+}  // namespace
