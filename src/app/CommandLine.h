@@ -1,3 +1,46 @@
 #pragma once
-// Placeholder until the runner's options land.
-namespace sf::app {}
+// The game's command line. Unknown flags and bad values give a one-line error (exit status 2).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sf::app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::string scene;           ///< "" = the scene of build index 0 (or the lowest registered)
+  int frames = 600;            ///< headless frames to run
+  float dt = 1.f / 60.f;       ///< headless seconds per frame
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;         ///< overrides the data and state folders
+  std::string configFile;      ///< deployment settings overlay
+  std::string inputFile;       ///< headless input script
+  std::string dumpFile;        ///< headless JSON state dump
+  std::vector<std::pair<std::string, int>> setInts;
+  std::vector<std::pair<std::string, float>> setFloats;
+  std::vector<std::pair<std::string, std::string>> setStrings;
+  bool printPrefs = false;
+  bool resetProfile = false;
+  bool offline = false;        ///< treat the network as unreachable
+  // desktop
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  std::string screenshot;      ///< desktop: save a screenshot here after screenshotFrames frames, then quit
+  int screenshotFrames = 0;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  ///< empty on success
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace sf::app

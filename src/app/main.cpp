@@ -1,7 +1,38 @@
-// Entry point; the command line is handled by the app layer.
+// Shiftform: picks the front end from the command line and runs it.
 #include <cstdio>
 
-int main() {
-  std::puts("shiftform " SHIFTFORM_VERSION);
-  return 0;
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/StateDump.h"
+#include "app/headless/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+  using namespace sf::app;
+  ParseResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "shiftform: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::puts("shiftform " SHIFTFORM_VERSION);
+    return 0;
+  }
+  GameApp app(o);
+  if (!app.Startup()) return 2;
+
+  int status = 0;
+  if (o.headless) {
+    status = RunHeadless(app);
+  } else if (!o.printPrefs) {
+    std::fputs("shiftform: the window front end is not part of this build yet; running headless instead.\n", stderr);
+    status = RunHeadless(app);
+  }
+  if (o.printPrefs) std::puts(DumpPreferences().dump(2).c_str());
+  app.Shutdown();
+  return status;
 }

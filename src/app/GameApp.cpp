@@ -1,0 +1,79 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+
+#include "content/GameScenes.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/DeploymentSettings.h"
+#include "platform/store/PreferencesStore.h"
+#include "platform/store/RemoteSettings.h"
+#include "profile/Preferences.h"
+
+namespace sf::app {
+
+GameApp::GameApp(const Options& options) : options_(options) {}
+
+GameApp::~GameApp() { Shutdown(); }
+
+bool GameApp::Startup() {
+  DataFolders::Init(options_.dataDir);
+  Debug::SetLogFolder(DataFolders::State());
+  Debug::Log(std::string("Shiftform ") + SHIFTFORM_VERSION + ", data in " + DataFolders::Data());
+  PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
+  DeploymentSettings::Load(options_.configFile);
+  if (options_.offline || DeploymentSettings::Current().forceOffline) Reachability::SetForcedOffline(true);
+  RemoteSettings::StartFromDeployment();
+  Random::InitState(options_.seed);
+
+  if (options_.resetProfile) {
+    Preferences::Instance()->Reset();
+    Debug::Log("Profile reset: every saved preference was deleted");
+  }
+  PreferencesStore& store = PreferencesStore::Shared();
+  for (const auto& [k, v] : options_.setInts) store.SetInt(k, v);
+  for (const auto& [k, v] : options_.setFloats) store.SetFloat(k, v);
+  for (const auto& [k, v] : options_.setStrings) store.SetString(k, v);
+  if (!options_.setInts.empty() || !options_.setFloats.empty() || !options_.setStrings.empty()) {
+    store.Save();
+    // The profile may already have read the store (--reset-profile); let it see the new values.
+    Preferences::Instance()->Load();
+  }
+
+  content::RegisterGameScenes();
+  if (World::RegisteredScenes().empty()) {
+    std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");
+    return false;
+  }
+  if (!options_.scene.empty() && !World::FindScene(options_.scene)) {
+    std::string names;
+    for (const SceneInfo& s : World::RegisteredScenes()) names += (names.empty() ? "" : ", ") + s.name;
+    std::fprintf(stderr, "shiftform: unknown scene '%s' (scenes: %s)\n", options_.scene.c_str(), names.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string GameApp::StartSceneName() const {
+  if (!options_.scene.empty()) return options_.scene;
+  if (const SceneInfo* s = World::FindScene(0)) return s->name;
+  return World::RegisteredScenes().front().name;
+}
+
+World& GameApp::CreateWorld() {
+  world_ = std::make_unique<World>();
+  world_->LoadSceneNow(StartSceneName());
+  return *world_;
+}
+
+void GameApp::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  world_.reset();
+  PreferencesStore::Shared().Save();
+}
+
+}  // namespace sf::app

@@ -1,0 +1,10 @@
+#pragma once
+// "Demo": a small scene that shows the engine at work without the game's content. A hangar
+// launches drones on a delayed-call timer; a turret wakes up after a timed sequence and shoots
+// the drones with named messages; drones break apart and are removed. Every event is logged.
+namespace content {
+
+/// Registers the demo scene under the name "Demo".
+void RegisterDemoScene();
+
+}  // namespace content

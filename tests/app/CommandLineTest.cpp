@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/headless/InputScript.h"
+
+using namespace sf::app;
+
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "shiftform");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, ReadsEveryRunnerFlag) {
+  ParseResult r = Parse({"--headless", "--scene", "Main_Scene 1", "--frames", "30", "--dt", "0.02", "--seed", "9",
+                         "--data-dir", "/tmp/x", "--input", "in.txt", "--dump", "out.json", "--set-int", "coins=120",
+                         "--set-float", "sound=0.5", "--set-string", "unlockedItems=0,3", "--print-prefs"});
+  ASSERT_EQ(r.error, "");
+  const Options& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, "Main_Scene 1");
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_FLOAT_EQ(o.dt, 0.02f);
+  EXPECT_EQ(o.seed, 9u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  ASSERT_EQ(o.setInts.size(), 1u);
+  EXPECT_EQ(o.setInts[0], (std::pair<std::string, int>{"coins", 120}));
+  EXPECT_EQ(o.setStrings[0].second, "0,3") << "only the first '=' splits";
+  EXPECT_TRUE(o.printPrefs);
+
+  Options defaults = Parse({}).options;
+  EXPECT_EQ(defaults.frames, 600);
+  EXPECT_FLOAT_EQ(defaults.dt, 1.f / 60.f);
+  EXPECT_EQ(defaults.scene, "");
+}
+
+TEST(CommandLineTest, RejectsBadValuesWithOneLine) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--bogus"},           {"--frames"},          {"--frames", "-1"},         {"--frames", "12x"},
+      {"--dt", "0"},         {"--dt", "nan"},       {"--seed", "abc"},          {"--set-int", "coins"},
+      {"--set-int", "=5"},   {"--set-int", "c=1.5"}, {"--set-int", "c=99999999999"}, {"--set-float", "s=x"},
+      {"--size", "100x100"}, {"--windowed", "--fullscreen"},
+  };
+  for (const auto& args : bad) {
+    ParseResult r = Parse(args);
+    EXPECT_NE(r.error, "") << args[0];
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(InputScriptTest, ParsesEventsAndReportsTheBadLine) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("# comment\n"
+                      "5 key down left shift\n"
+                      "0 axis Mouse X -0.5\n"
+                      "7 click Canvas/Pause Button\n"
+                      "9 button up Fire1\n",
+                      error))
+      << error;
+  ASSERT_EQ(s.events().size(), 4u);
+  EXPECT_EQ(s.events()[0].name, "Mouse X") << "sorted by frame; names keep their blanks";
+  EXPECT_FLOAT_EQ(s.events()[0].value, -0.5f);
+  EXPECT_EQ(s.events()[1].key, sf::KeyCode::LeftShift);
+  EXPECT_EQ(s.events()[2].name, "Canvas/Pause Button");
+
+  for (const char* badText : {"x key down e\n", "1 key down nokey\n", "1 key sideways e\n", "1 axis Horizontal\n",
+                              "1 jump\n", "2 click\n"}) {
+    EXPECT_FALSE(s.Parse(std::string("0 key down e\n") + badText, error)) << badText;
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+  }
+}
+
+}  // namespace
