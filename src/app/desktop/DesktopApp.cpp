@@ -1,0 +1,186 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "app/desktop/InputDevices.h"
+#include "app/desktop/UiLayer.h"
+#include "app/desktop/Window.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Time.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/store/DataFolders.h"
+
+namespace sf::desktop {
+namespace {
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+DesktopApp::DesktopApp()
+    : window_(std::make_unique<Window>()),
+      devices_(std::make_unique<InputDevices>()),
+      renderer_(std::make_unique<Renderer>()),
+      ui_(std::make_unique<UiLayer>()) {}
+
+DesktopApp::~DesktopApp() { Close(); }
+
+bool DesktopApp::Open(const DesktopOptions& options) {
+  Close();
+  if (!window_->Open(options)) return false;
+  if (!renderer_->Init() || !ui_->Init(*window_)) {
+    Close();
+    return false;
+  }
+  devices_->OpenControllers();
+  input_ = {};
+  UpdateBoxes();
+  lastPresent_ = -1.0;
+  frameTimes_.Clear();
+  return true;
+}
+
+void DesktopApp::Close() {
+  if (!window_->IsOpen()) return;
+  ui_->Shutdown();
+  renderer_->Shutdown();
+  devices_ = std::make_unique<InputDevices>();  // closes controllers while SDL still runs
+  window_->Close();
+}
+
+bool DesktopApp::IsOpen() const { return window_->IsOpen(); }
+
+void DesktopApp::UpdateBoxes() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  window_->DrawableSize(pw, ph);
+  if (window_->Handle()) SDL_GetWindowSize(window_->Handle(), &ww, &wh);
+  pixelBox_ = Letterbox::Fit(pw, ph);
+  uiBox_ = Letterbox::Fit(ww, wh);
+}
+
+bool DesktopApp::PollEvents() {
+  if (!IsOpen()) return false;
+  input_.BeginFrame();
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateBoxes();
+    devices_->Handle(e, uiBox_, input_);
+    if (e.type == SDL_QUIT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+         e.window.windowID == SDL_GetWindowID(window_->Handle()))) {
+      input_.quitRequested = true;
+      open = false;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_F11: window_->ToggleFullscreen(); break;
+        case SDL_SCANCODE_F12: screenshotRequested_ = true; break;
+        case SDL_SCANCODE_F3: overlay_ = !overlay_; break;
+        default: break;
+      }
+    }
+  }
+  devices_->ReadControllers(input_);
+  input_.pointerCaptured = SDL_GetRelativeMouseMode() == SDL_TRUE;
+  return open;
+}
+
+void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
+  if (!IsOpen()) return;
+  UpdateBoxes();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, pixelBox_.windowWidth, pixelBox_.windowHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.f, 0.f, 0.f, 1.f);  // the letterbox bars
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
+  ui_->BeginFrame(uiBox_);
+  ui_->DrawMinimap(frame.minimap);
+  ui_->Draw(ui);
+  if (overlay_) {
+    char fps[64], times[96], calls[96];
+    std::snprintf(fps, sizeof fps, "%.1f FPS", frameTimes_.FramesPerSecond());
+    std::snprintf(times, sizeof times, "frame %.2f ms (median), %.2f ms (99%%)", frameTimes_.Median() * 1000.0,
+                  frameTimes_.Percentile(0.99) * 1000.0);
+    std::snprintf(calls, sizeof calls, "%d draw calls, %d meshes, quality %d", stats_.DrawCalls(),
+                  renderer_->LastStats().instances, GraphicsQuality::Level());
+    ui_->DrawOverlay({fps, times, calls});
+  }
+  stats_.uiDrawCalls = ui_->Render();
+  stats_.world = renderer_->LastStats();
+  TakeRequestedScreenshot();
+}
+
+ImagePixels DesktopApp::ReadPixels() const {
+  ImagePixels img;
+  if (!IsOpen()) return img;
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  if (w <= 0 || h <= 0) return img;
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {  // OpenGL's rows run bottom up
+    std::copy_n(raw.data() + static_cast<size_t>(h - 1 - y) * row, row, img.rgba.data() + static_cast<size_t>(y) * row);
+  }
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
+  return img;
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path) const {
+  const ImagePixels img = ReadPixels();
+  if (img.Empty()) {
+    Debug::LogError("Screenshot '" + path + "' not written: no window is open.");
+    return false;
+  }
+  return ImageFile::SavePng(path, img);
+}
+
+std::string DesktopApp::ScreenshotFolder() { return DataFolders::Data() + "/screenshots"; }
+
+void DesktopApp::TakeRequestedScreenshot() {
+  if (!screenshotRequested_) return;
+  screenshotRequested_ = false;
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string path = ScreenshotFolder() + "/shiftform-" + stamp + ".png";
+  for (int n = 2; std::filesystem::exists(path); ++n)
+    path = ScreenshotFolder() + "/shiftform-" + stamp + "-" + std::to_string(n) + ".png";
+  if (SaveScreenshot(path)) Debug::Log("Screenshot saved: " + path);
+}
+
+void DesktopApp::Present() {
+  if (!IsOpen()) return;
+  window_->Swap();
+  if (!window_->VsyncOn()) limiter_.Pace(Time::targetFrameRate());
+  const double now = Now();
+  if (lastPresent_ >= 0.0) frameTimes_.Add(now - lastPresent_);
+  lastPresent_ = now;
+}
+
+void DesktopApp::SetPointerCaptured(bool captured) {
+  if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0)
+    Debug::LogWarning(std::string("Cannot capture the pointer: ") + SDL_GetError());
+  input_.pointerCaptured = SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+
+}  // namespace sf::desktop

@@ -1,0 +1,92 @@
+#pragma once
+// The desktop front end: one window, its input devices, the world renderer and the UI layer.
+// main() opens it, then each frame: PollEvents(), run the game, Draw(frame, ui), Present().
+//
+//   F11  full screen on/off      F12  screenshot into the data folder's screenshots/
+//   F3   frame-rate overlay
+#include <memory>
+#include <string>
+
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/FrameLimiter.h"
+#include "app/desktop/FrameTimeStats.h"
+#include "app/desktop/ImageFile.h"
+#include "app/desktop/InputSnapshot.h"
+#include "app/desktop/Letterbox.h"
+#include "app/desktop/Renderer.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace sf::desktop {
+
+class Window;
+class InputDevices;
+class UiLayer;
+
+class DesktopApp {
+public:
+  struct FrameStats {
+    Renderer::Stats world;  ///< the 3D part
+    int uiDrawCalls = 0;    ///< draw calls of the UI and overlays
+    int DrawCalls() const { return world.drawCalls + uiDrawCalls; }
+  };
+
+  DesktopApp();
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  /// Opens the window and starts the renderer and UI. Logs the reason and returns false when there
+  /// is no display or no OpenGL 3.3.
+  bool Open(const DesktopOptions& options);
+  void Close();
+  bool IsOpen() const;
+
+  /// Reads this frame's window and device events into Input(). Handles F11, F12 and F3 itself.
+  /// Returns false once the window has been closed.
+  bool PollEvents();
+  const InputSnapshot& Input() const { return input_; }
+
+  /// Draws the world, the minimap, the UI and the overlay into the frame being prepared.
+  void Draw(const RenderFrame& frame, const UiDrawList& ui);
+  /// The picture just drawn (call between Draw and Present), rows from the top.
+  ImagePixels ReadPixels() const;
+  /// Writes the picture just drawn as a PNG (call between Draw and Present).
+  bool SaveScreenshot(const std::string& path) const;
+  /// Shows the frame. With vsync off, waits so frames keep to sf::Time::targetFrameRate.
+  void Present();
+
+  /// Hides and holds the pointer; mouse motion keeps arriving as relative motion.
+  void SetPointerCaptured(bool captured);
+  void SetOverlayVisible(bool visible) { overlay_ = visible; }
+  bool OverlayVisible() const { return overlay_; }
+
+  Window& GetWindow() { return *window_; }
+  const FrameStats& LastFrameStats() const { return stats_; }
+  /// Seconds between the last Present() calls, most recent frames.
+  const FrameTimeStats& FrameTimes() const { return frameTimes_; }
+  /// Window units (mouse positions) to design-frame fit.
+  const Letterbox& UiBox() const { return uiBox_; }
+  /// Where F12 writes: "<data folder>/screenshots".
+  static std::string ScreenshotFolder();
+
+private:
+  void UpdateBoxes();
+  void TakeRequestedScreenshot();
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<InputDevices> devices_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<UiLayer> ui_;
+  InputSnapshot input_;
+  Letterbox pixelBox_;  ///< in framebuffer pixels
+  Letterbox uiBox_;     ///< in window units
+  FrameStats stats_;
+  FrameLimiter limiter_;
+  FrameTimeStats frameTimes_;
+  double lastPresent_ = -1.0;
+  bool overlay_ = false;
+  bool screenshotRequested_ = false;
+};
+
+}  // namespace sf::desktop

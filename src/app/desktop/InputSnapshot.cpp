@@ -1,0 +1,36 @@
+#include "app/desktop/InputSnapshot.h"
+
+#include <algorithm>
+
+namespace sf::desktop {
+
+void ControlStates::Press(const std::string& name) {
+  // Key repeat sends more presses while held; only the first counts as going down.
+  if (held.insert(name).second) down.insert(name);
+}
+
+void ControlStates::Release(const std::string& name) {
+  if (held.erase(name) > 0) up.insert(name);
+}
+
+void ControlStates::ClearEdges() {
+  down.clear();
+  up.clear();
+}
+
+void InputSnapshot::BeginFrame() {
+  keys.ClearEdges();
+  controllerButtons.ClearEdges();
+  mouseDown.fill(false);
+  mouseUp.fill(false);
+  mouseDelta = glm::vec2(0.f);
+  wheel = 0.f;
+  touches.erase(std::remove_if(touches.begin(), touches.end(), [](const TouchPoint& t) { return t.ended; }),
+                touches.end());
+  for (TouchPoint& t : touches) t.began = false;
+  quitRequested = false;
+  focusChanged = false;
+  resized = false;
+}
+
+}  // namespace sf::desktop

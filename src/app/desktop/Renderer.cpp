@@ -1,0 +1,626 @@
+#include "app/desktop/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/desktop/SceneShaders.h"
+#include "platform/core/Debug.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/PrimitiveMesh.h"
+
+namespace sf::desktop {
+
+struct Renderer::GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+  float radius = 0.f;     ///< bounding sphere around the origin, metres (unscaled)
+  uint32_t revision = 0;  ///< MeshLibrary revision uploaded
+
+  ~GpuMesh() {
+    if (ebo) glDeleteBuffers(1, &ebo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
+};
+
+struct Renderer::InstanceData {
+  float model[16];
+  float normal[9];
+  float colour[4];
+};
+
+namespace {
+
+constexpr GLsizei kInstanceStride = sizeof(float) * 29;
+static_assert(sizeof(float) * 29 == kInstanceStride);
+constexpr float kNoFogStart = 1e8f, kNoFogEnd = 2e8f;
+constexpr glm::vec3 kMinimapBackground{0.07f, 0.09f, 0.11f};
+
+std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
+  auto mesh = std::make_unique<Renderer::GpuMesh>();
+  std::vector<float> interleaved;
+  interleaved.reserve(data.positions.size() * 6);
+  for (size_t i = 0; i < data.positions.size(); ++i) {
+    const glm::vec3& p = data.positions[i];
+    const glm::vec3& n = data.normals[i];
+    interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  glGenVertexArrays(1, &mesh->vao);
+  glBindVertexArray(mesh->vao);
+  glGenBuffers(1, &mesh->vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &mesh->ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  // Per-instance attributes: pointers are set per batch, only the layout is fixed here.
+  for (GLuint a = 2; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  mesh->indexCount = static_cast<GLsizei>(data.indices.size());
+  mesh->radius = data.BoundingRadius();
+  return mesh;
+}
+
+// Frustum planes of a view-projection matrix (OpenGL clip range), normalised.
+void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+  for (int i = 0; i < 6; ++i) {
+    const float len = glm::length(glm::vec3(planes[i]));
+    if (len > 0.f) planes[i] /= len;
+  }
+}
+
+bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
+  for (int i = 0; i < 6; ++i) {
+    if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
+  }
+  return true;
+}
+
+float MaxScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// The fog actually used: never ends beyond the draw distance, so far meshes fade out instead of
+// popping; with the scene's fog off, only the last stretch before the draw distance fades.
+glm::vec2 FogRange(const RenderFrame& f, float drawDistance) {
+  if (!f.fog.enabled) return {drawDistance * 0.85f, drawDistance};
+  const float end = std::min(f.fog.end, drawDistance);
+  const float start = std::min(f.fog.start, end * 0.7f);
+  return {start, end};
+}
+
+glm::vec3 FogColour(const RenderFrame& f) { return f.fog.enabled ? f.fog.colour : f.camera.horizonColour; }
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init() {
+  Shutdown();
+  using namespace shaders;
+  if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment) ||
+      !depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment) ||
+      !groundProgram_.Build("ground", kGroundVertex, kGroundFragment) ||
+      !skyProgram_.Build("sky", kSkyVertex, kSkyFragment) ||
+      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment)) {
+    Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
+    return false;
+  }
+  for (int p = 0; p < 5; ++p) primitives_[p] = Upload(PrimitiveMesh::Build(static_cast<Primitive>(p)));
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+
+  // Ground: a unit square in XZ that the vertex shader scales around the camera.
+  const float quad[] = {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, -1, 1, 0, 1, -1, 0, 1};
+  glGenVertexArrays(1, &groundVao_);
+  glBindVertexArray(groundVao_);
+  glGenBuffers(1, &groundVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glGenBuffers(1, &particleQuad_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &particleBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+
+  // The shadow map exists from the start (1 texel) so its sampler is always bound to something.
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[] = {1.f, 1.f, 1.f, 1.f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadowSize_ = 1;
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ready_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!ready_) return;
+  for (auto& p : primitives_) p.reset();
+  libraryMeshes_.clear();
+  meshProgram_.Destroy();
+  depthProgram_.Destroy();
+  groundProgram_.Destroy();
+  skyProgram_.Destroy();
+  particleProgram_.Destroy();
+  const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
+  glDeleteBuffers(4, buffers);
+  const GLuint vaos[] = {emptyVao_, groundVao_, particleVao_};
+  glDeleteVertexArrays(3, vaos);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColour_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
+  instanceBuffer_ = groundVbo_ = particleQuad_ = particleBuffer_ = 0;
+  emptyVao_ = groundVao_ = particleVao_ = 0;
+  shadowFbo_ = shadowTexture_ = sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
+  instanceBufferBytes_ = particleBufferBytes_ = 0;
+  sceneWidth_ = sceneHeight_ = shadowSize_ = 0;
+  ready_ = false;
+}
+
+const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
+  if (inst.primitive != Primitive::Mesh) return primitives_[static_cast<int>(inst.primitive)].get();
+  const MeshData* data = MeshLibrary::Find(inst.meshId);
+  if (!data || data->indices.empty()) return nullptr;
+  auto& slot = libraryMeshes_[inst.meshId];
+  const uint32_t revision = MeshLibrary::Revision(inst.meshId);
+  if (!slot || slot->revision != revision) {
+    slot = Upload(*data);
+    slot->revision = revision;
+  }
+  return slot.get();
+}
+
+void Renderer::Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out,
+                       int& culled) {
+  struct Pick {
+    const GpuMesh* mesh;
+    float distance;
+    const MeshInstance* inst;
+  };
+  std::vector<Pick> picks;
+  picks.reserve(frame.meshes.size());
+  for (const MeshInstance& inst : frame.meshes) {
+    if (inst.colour.w <= 0.f) continue;
+    if ((inst.colour.w < 1.f) != transparent) continue;
+    const GpuMesh* mesh = MeshFor(inst);
+    if (!mesh) continue;
+    const glm::vec3 centre(inst.world[3]);
+    const float radius = mesh->radius * MaxScale(inst.world);
+    const float distance = glm::length(centre - view.position);
+    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) {
+      ++culled;
+      continue;
+    }
+    picks.push_back({mesh, distance, &inst});
+  }
+  // Batches by mesh; see-through ones far to near so blending composes.
+  std::stable_sort(picks.begin(), picks.end(), [transparent](const Pick& a, const Pick& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return transparent && a.distance > b.distance;
+  });
+  for (const Pick& p : picks) {
+    const glm::mat3 linear(p.inst->world);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // squashed flat: nothing to see
+    if (out.empty() || out.back().mesh != p.mesh || out.back().first + out.back().count != instances_.size()) {
+      out.push_back({p.mesh, instances_.size(), 0});
+    }
+    InstanceData d;
+    std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    std::memcpy(d.normal, &normal[0][0], sizeof(d.normal));
+    std::memcpy(d.colour, &p.inst->colour[0], sizeof(d.colour));
+    instances_.push_back(d);
+    ++out.back().count;
+  }
+}
+
+void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre,
+                                    float radius, std::vector<Batch>& out) {
+  std::vector<std::pair<const GpuMesh*, const MeshInstance*>> picks;
+  for (const MeshInstance& inst : frame.meshes) {
+    if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
+    const GpuMesh* mesh = MeshFor(inst);
+    if (!mesh) continue;
+    const glm::vec3 p(lightView * inst.world[3]);
+    const float r = mesh->radius * MaxScale(inst.world);
+    if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
+    picks.emplace_back(mesh, &inst);
+  }
+  std::stable_sort(picks.begin(), picks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [mesh, inst] : picks) {
+    if (out.empty() || out.back().mesh != mesh) out.push_back({mesh, instances_.size(), 0});
+    InstanceData d{};
+    std::memcpy(d.model, &inst->world[0][0], sizeof(d.model));
+    instances_.push_back(d);
+    ++out.back().count;
+  }
+}
+
+void Renderer::UploadInstances() {
+  const size_t bytes = instances_.size() * sizeof(InstanceData);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceBufferBytes_) {
+    instanceBufferBytes_ = std::max(bytes, instanceBufferBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes_), nullptr, GL_STREAM_DRAW);
+  } else {
+    // Orphan the old contents so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program) {
+  program.Use();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (const Batch& b : batches) {
+    if (b.count == 0) continue;
+    glBindVertexArray(b.mesh->vao);
+    const size_t base = b.first * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                            reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                            reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::SetLighting(GlProgram& p, const RenderFrame& f, const glm::vec3& cameraPos, glm::vec2 fog,
+                           bool shadows) {
+  p.Use();
+  const float len = glm::length(f.light.direction);
+  const glm::vec3 dir = len > 1e-6f ? f.light.direction / len : glm::vec3(0.f, -1.f, 0.f);
+  p.Set("uLightDir", dir);
+  p.Set("uLightColour", f.light.colour * std::max(f.light.intensity, 0.f));
+  p.Set("uAmbient", f.ambient);
+  p.Set("uCameraPos", cameraPos);
+  p.Set("uFogColour", FogColour(f));
+  p.Set("uFog", fog);
+  p.Set("uShadows", shadows ? 1 : 0);
+  p.Set("uShadowTexel", 1.f / static_cast<float>(std::max(shadowSize_, 1)));
+  p.Set("uShadowMap", 1);
+  p.Set("uLightViewProj", lightViewProj_);
+}
+
+void Renderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
+  skyProgram_.Use();
+  skyProgram_.Set("uInvViewProj", glm::inverse(viewProj));
+  skyProgram_.Set("uCameraPos", f.camera.position);
+  skyProgram_.Set("uSky", f.camera.skyColour);
+  skyProgram_.Set("uHorizon", f.fog.enabled ? f.fog.colour : f.camera.horizonColour);
+  const float len = glm::length(f.light.direction);
+  skyProgram_.Set("uLightDir", len > 1e-6f ? f.light.direction / len : glm::vec3(0.f, -1.f, 0.f));
+  skyProgram_.Set("uLightColour", f.light.colour * std::max(f.light.intensity, 0.f));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawGround(const RenderFrame& f, const View& view, float extent, bool minimap) {
+  if (!f.ground.enabled) return;
+  groundProgram_.Use();
+  groundProgram_.Set("uOrigin", glm::vec3(view.position.x, f.ground.height, view.position.z));
+  groundProgram_.Set("uExtent", extent);
+  groundProgram_.Set("uViewProj", view.viewProj);
+  groundProgram_.Set("uGroundColour", minimap ? f.ground.colour * 0.55f : f.ground.colour);
+  groundProgram_.Set("uLineColour", minimap ? f.ground.lineColour * 0.55f : f.ground.lineColour);
+  groundProgram_.Set("uCell", std::max(f.ground.cellSize, 0.01f));
+  glDisable(GL_CULL_FACE);
+  // Pushed back a little so roads and decals lying exactly on the ground win the depth test.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.f, 2.f);
+  glBindVertexArray(groundVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  ++stats_.drawCalls;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::DrawParticles(const RenderFrame& f, const View& view) {
+  if (f.particles.empty()) return;
+  std::vector<std::pair<float, const Particle*>> order;
+  order.reserve(f.particles.size());
+  for (const Particle& p : f.particles) {
+    const float d = glm::length(p.position - view.position);
+    if (p.colour.w <= 0.f || d > view.drawDistance || !SphereVisible(view.planes, p.position, p.size)) continue;
+    order.emplace_back(d, &p);
+  }
+  if (order.empty()) return;
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<float> data;
+  data.reserve(order.size() * 8);
+  for (const auto& [d, p] : order) {
+    data.insert(data.end(), {p->position.x, p->position.y, p->position.z, p->size, p->colour.x, p->colour.y,
+                             p->colour.z, p->colour.w});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const size_t bytes = data.size() * sizeof(float);
+  if (bytes > particleBufferBytes_) particleBufferBytes_ = std::max(bytes, particleBufferBytes_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleBufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+
+  particleProgram_.Use();
+  particleProgram_.Set("uViewProj", view.viewProj);
+  particleProgram_.Set("uCamRight", CameraMath::Right(f.camera));
+  particleProgram_.Set("uCamUp", CameraMath::Up(f.camera));
+  particleProgram_.Set("uCameraPos", view.position);
+  particleProgram_.Set("uFogColour", FogColour(f));
+  particleProgram_.Set("uFog", FogRange(f, view.drawDistance));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(particleVao_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(order.size()));
+  ++stats_.drawCalls;
+  stats_.particles = static_cast<int>(order.size());
+  glBindVertexArray(0);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColour_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Debug::LogError("The scaled 3D picture cannot be set up; drawing at window size instead.");
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+}
+
+bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
+  if (q.shadowMapSize <= 0 || q.shadowDistance <= 0.f || f.light.intensity <= 0.f) return false;
+  if (glm::length(f.light.direction) < 1e-6f) return false;
+  if (shadowSize_ != q.shadowMapSize) {
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, q.shadowMapSize, q.shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+    shadowSize_ = q.shadowMapSize;
+  }
+  return true;
+}
+
+void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
+  stats_ = {};
+  if (!ready_) return;
+  instances_.clear();
+
+  // The camera's part of the picture, in window pixels with OpenGL's bottom-left origin.
+  const ViewRect& r = f.camera.rect;
+  const float pictureBottom = static_cast<float>(box.windowHeight) - (box.offsetY + box.height);
+  const int vx = static_cast<int>(std::round(box.offsetX + std::clamp(r.x, 0.f, 1.f) * box.width));
+  const int vy = static_cast<int>(std::round(pictureBottom + std::clamp(r.y, 0.f, 1.f) * box.height));
+  const int vw = static_cast<int>(std::round(std::clamp(r.width, 0.f, 1.f) * box.width));
+  const int vh = static_cast<int>(std::round(std::clamp(r.height, 0.f, 1.f) * box.height));
+  if (vw <= 0 || vh <= 0) return;
+
+  View view;
+  view.position = f.camera.position;
+  view.drawDistance = std::min(q.drawDistance, f.camera.farClip);
+  view.viewProj = CameraMath::Projection(f.camera, static_cast<float>(vw) / static_cast<float>(vh)) *
+                  CameraMath::View(f.camera);
+  ExtractPlanes(view.viewProj, view.planes);
+
+  // Shadow casters: an orthographic box along the sun, around the part of the view near the
+  // camera, snapped to whole texels so shadow edges do not crawl as the camera moves.
+  std::vector<Batch> shadowBatches;
+  const bool shadows = RenderShadowMap(f, q);
+  if (shadows) {
+    const glm::vec3 dir = glm::normalize(f.light.direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    const glm::mat4 lightView = glm::lookAtLH(glm::vec3(0.f), dir, up);
+    const float radius = q.shadowDistance;
+    glm::vec3 centre = f.camera.position + CameraMath::Forward(f.camera) * (radius * 0.6f);
+    glm::vec3 lc(lightView * glm::vec4(centre, 1.f));
+    const float texel = 2.f * radius / static_cast<float>(q.shadowMapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const float depth = std::max(radius * 4.f, 200.f);
+    lightViewProj_ = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth,
+                                     lc.z + depth) *
+                     lightView;
+    CollectShadowCasters(f, lightView, glm::vec2(lc), radius, shadowBatches);
+    stats_.shadowCasters = static_cast<int>(instances_.size());
+  }
+
+  std::vector<Batch> opaque, transparent;
+  Collect(f, view, false, opaque, stats_.culled);
+  Collect(f, view, true, transparent, stats_.culled);
+  stats_.instances = static_cast<int>(instances_.size()) - stats_.shadowCasters;
+
+  // The minimap's top-down view, collected now so one upload serves every pass.
+  View mapView;
+  std::vector<Batch> mapBatches;
+  int mapW = 0, mapH = 0, mapX = 0, mapY = 0;
+  if (f.minimap.enabled) {
+    const glm::vec2 topLeft = box.DesignToWindow({f.minimap.rect.x, f.minimap.rect.y});
+    mapW = static_cast<int>(std::round(f.minimap.rect.width * box.scale));
+    mapH = static_cast<int>(std::round(f.minimap.rect.height * box.scale));
+    mapX = static_cast<int>(std::round(topLeft.x));
+    mapY = static_cast<int>(std::round(static_cast<float>(box.windowHeight) - topLeft.y)) - mapH;
+    if (mapW > 0 && mapH > 0) {
+      const float halfH = std::max(f.minimap.worldSize, 1.f) * 0.5f;
+      const float halfW = halfH * static_cast<float>(mapW) / static_cast<float>(mapH);
+      const float height = 400.f;
+      mapView.position = f.minimap.target + glm::vec3(0.f, height, 0.f);
+      mapView.drawDistance = 1e9f;
+      mapView.viewProj = glm::orthoLH_NO(-halfW, halfW, -halfH, halfH, 1.f, height * 2.f) *
+                         glm::lookAtLH(mapView.position, f.minimap.target, glm::vec3(0.f, 0.f, 1.f));
+      ExtractPlanes(mapView.viewProj, mapView.planes);
+      int ignored = 0;
+      Collect(f, mapView, false, mapBatches, ignored);
+      Collect(f, mapView, true, mapBatches, ignored);
+    }
+  }
+  UploadInstances();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // front faces are clockwise in our left-handed world
+  glDisable(GL_BLEND);
+
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    depthProgram_.Use();
+    depthProgram_.Set("uLightViewProj", lightViewProj_);
+    DrawBatches(shadowBatches, depthProgram_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
+
+  // Main view, into the scaled off-screen picture or straight into the window.
+  const float scale = std::clamp(q.resolutionScale, 0.25f, 2.f);
+  const bool scaled = std::abs(scale - 1.f) > 1e-3f;
+  if (scaled) {
+    EnsureSceneTarget(std::max(1, static_cast<int>(std::round(vw * scale))),
+                      std::max(1, static_cast<int>(std::round(vh * scale))));
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(f, view.viewProj);
+  const glm::vec2 fog = FogRange(f, view.drawDistance);
+  SetLighting(groundProgram_, f, view.position, fog, shadows);
+  DrawGround(f, view, view.drawDistance, false);
+  SetLighting(meshProgram_, f, view.position, fog, shadows);
+  meshProgram_.Set("uViewProj", view.viewProj);
+  DrawBatches(opaque, meshProgram_);
+  if (!transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(transparent, meshProgram_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawParticles(f, view);
+
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  if (mapW > 0 && mapH > 0) {
+    glViewport(mapX, mapY, mapW, mapH);
+    glScissor(mapX, mapY, mapW, mapH);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(kMinimapBackground.x, kMinimapBackground.y, kMinimapBackground.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec2 noFog(kNoFogStart, kNoFogEnd);
+    SetLighting(groundProgram_, f, mapView.position, noFog, false);
+    DrawGround(f, mapView, std::max(f.minimap.worldSize, 1.f) * 2.f, true);
+    SetLighting(meshProgram_, f, mapView.position, noFog, false);
+    meshProgram_.Set("uViewProj", mapView.viewProj);
+    DrawBatches(mapBatches, meshProgram_);
+  }
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glFrontFace(GL_CCW);
+  glViewport(0, 0, box.windowWidth, box.windowHeight);
+}
+
+}  // namespace sf::desktop

@@ -1,0 +1,96 @@
+#pragma once
+// Draws a RenderFrame with OpenGL 3.3: sky, ground grid, instanced meshes lit by the sun with an
+// optional shadow map, distance fog, particles, and the minimap's top-down view. Desktop front
+// end only; every call needs the window's GL context current.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/desktop/GlProgram.h"
+#include "app/desktop/Letterbox.h"
+#include "platform/render/GraphicsQuality.h"
+#include "platform/render/RenderFrame.h"
+
+namespace sf::desktop {
+
+class Renderer {
+public:
+  /// Counts of the last Draw().
+  struct Stats {
+    int drawCalls = 0;      ///< glDraw* calls
+    int instances = 0;      ///< mesh instances drawn in the main view
+    int culled = 0;         ///< mesh instances skipped (outside the view or the draw distance)
+    int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
+    int particles = 0;      ///< particles drawn
+  };
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Builds shaders and buffers. Logs and returns false when the driver cannot.
+  bool Init();
+  void Shutdown();
+
+  /// Draws the world into the letterboxed picture `box` of the window's framebuffer (the caller
+  /// clears the window). `quality` chooses resolution scale, shadows and draw distance.
+  void Draw(const RenderFrame& frame, const Letterbox& box, const QualitySettings& quality);
+  const Stats& LastStats() const { return stats_; }
+
+  struct GpuMesh;  // a mesh's buffers on the GPU
+
+private:
+  struct Batch {
+    const GpuMesh* mesh = nullptr;
+    size_t first = 0;  ///< first instance in the frame's instance buffer
+    size_t count = 0;
+  };
+  struct InstanceData;  // one instance as the vertex shader reads it
+  struct View {
+    glm::mat4 viewProj{1.f};
+    glm::vec3 position{0.f};
+    glm::vec4 planes[6]{};  ///< frustum planes, inside where dot(plane, (p, 1)) >= 0
+    float drawDistance = 0.f;
+  };
+
+  const GpuMesh* MeshFor(const MeshInstance& instance);
+  /// Sorts the frame's instances into per-mesh batches appended to the instance buffer.
+  void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled);
+  void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
+                            std::vector<Batch>& out);
+  void DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
+  void DrawGround(const RenderFrame& frame, const View& view, float extent, bool minimap);
+  void DrawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+  void DrawParticles(const RenderFrame& frame, const View& view);
+  void DrawMinimap(const RenderFrame& frame, const Letterbox& box);
+  void SetLighting(GlProgram& p, const RenderFrame& frame, const glm::vec3& cameraPos, glm::vec2 fog, bool shadows);
+  bool RenderShadowMap(const RenderFrame& frame, const QualitySettings& quality);
+  void EnsureSceneTarget(int width, int height);
+  void UploadInstances();
+
+  bool ready_ = false;
+  Stats stats_;
+  GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
+  std::unique_ptr<GpuMesh> primitives_[5];
+  std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
+  unsigned instanceBuffer_ = 0;
+  size_t instanceBufferBytes_ = 0;
+  std::vector<InstanceData> instances_;
+  unsigned emptyVao_ = 0;
+  unsigned groundVao_ = 0, groundVbo_ = 0;
+  unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+  size_t particleBufferBytes_ = 0;
+  // Shadow map.
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  glm::mat4 lightViewProj_{1.f};
+  // Off-screen picture for resolution scales other than 1.
+  unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
+};
+
+}  // namespace sf::desktop

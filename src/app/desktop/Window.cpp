@@ -1,0 +1,102 @@
+#include "app/desktop/Window.h"
+
+#include <string>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Debug.h"
+
+namespace sf::desktop {
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const DesktopOptions& options) {
+  Close();
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    Debug::LogError(std::string("Cannot start the display: ") + SDL_GetError() +
+                    ". Set DISPLAY to a running X server (or use xvfb-run), or run with --headless.");
+    return false;
+  }
+  sdlStarted_ = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    Debug::LogError(std::string("Cannot open the game window: ") + SDL_GetError() +
+                    ". The display needs OpenGL 3.3 (Mesa's software renderer works: LIBGL_ALWAYS_SOFTWARE=1).");
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Debug::LogError(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
+                    ". Update the graphics driver or try LIBGL_ALWAYS_SOFTWARE=1.");
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  fullscreen_ = options.fullscreen;
+  SetVsync(options.vsync);
+  Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+void Window::Close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  sdlStarted_ = false;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::LogWarning(std::string("Cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = fullscreen;
+}
+
+void Window::SetSize(int width, int height) {
+  if (window_ && !fullscreen_) SDL_SetWindowSize(window_, width, height);
+}
+
+bool Window::SetVsync(bool on) {
+  if (!window_) return false;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+    if (on) Debug::LogWarning(std::string("Vsync is not available here (") + SDL_GetError() + "); frames are paced by the target frame rate.");
+    vsync_ = false;
+    return false;
+  }
+  vsync_ = on;
+  return vsync_;
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+  width = height = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace sf::desktop

@@ -1,0 +1,41 @@
+#include "platform/ui/UiDrawList.h"
+
+namespace sf {
+
+void UiDrawList::AddRect(const DesignRect& rect, const glm::vec4& colour, float cornerRadius) {
+  UiRectCommand c;
+  c.rect = rect;
+  c.colour = colour;
+  c.cornerRadius = cornerRadius;
+  commands_.push_back(std::move(c));
+}
+
+void UiDrawList::AddImage(const DesignRect& rect, const std::string& texture, const glm::vec4& tint,
+                          float fillAmount, FillMethod method) {
+  UiRectCommand c;
+  c.rect = rect;
+  c.colour = tint;
+  c.texture = texture;
+  c.fillAmount = fillAmount;
+  c.fillMethod = method;
+  commands_.push_back(std::move(c));
+}
+
+void UiDrawList::AddText(const DesignRect& rect, std::string text, float size, const glm::vec4& colour,
+                         TextAlign align, bool wrap) {
+  UiTextCommand c;
+  c.rect = rect;
+  c.text = std::move(text);
+  c.size = size;
+  c.colour = colour;
+  c.align = align;
+  c.wrap = wrap;
+  commands_.push_back(std::move(c));
+}
+
+void UiDrawList::Clear() {
+  commands_.clear();
+  toasts_.clear();
+}
+
+}  // namespace sf

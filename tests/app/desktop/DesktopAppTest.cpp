@@ -1,0 +1,278 @@
+// The desktop front end drawing real frames. Needs an X display; under Xvfb set
+// LIBGL_ALWAYS_SOFTWARE=1 so Mesa's software renderer is used.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/ImageFile.h"
+#include "app/desktop/Window.h"
+#include "platform/core/Debug.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/GraphicsQuality.h"
+
+namespace sf::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const ImagePixels& img, int x, int y) {
+  const glm::u8vec4 p = img.At(x, y);
+  return {p.x, p.y, p.z};
+}
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << got.r << "," << got.g << "," << got.b << ") is not within "
+                                       << tolerance << " of (" << want.r << "," << want.g << "," << want.b << ")";
+}
+
+// Where a world point lands in a window-sized picture that fills the design frame.
+glm::ivec2 PixelOf(const RenderCamera& cam, const ImagePixels& img, glm::vec3 world) {
+  const glm::vec3 v = CameraMath::WorldToViewport(cam, static_cast<float>(img.width) / img.height, world);
+  return {static_cast<int>(v.x * img.width), static_cast<int>((1.f - v.y) * img.height)};
+}
+
+RenderCamera StreetCamera() {
+  RenderCamera cam;
+  cam.position = {0.f, 4.f, -12.f};
+  cam.rotation = glm::angleAxis(glm::radians(12.f), glm::vec3(1.f, 0.f, 0.f));  // pitched down a little
+  cam.fieldOfView = 60.f;
+  return cam;
+}
+
+MeshInstance Box(glm::vec3 at, glm::vec3 size, glm::vec4 colour) {
+  MeshInstance m;
+  m.primitive = Primitive::Box;
+  m.world = glm::scale(glm::translate(glm::mat4(1.f), at), size);
+  m.colour = colour;
+  return m;
+}
+
+// Red on the left, green in the middle, blue on the right, standing on the ground.
+RenderFrame ThreeBoxes() {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({-4.f, 1.f, 4.f}, {2.f, 2.f, 2.f}, {0.9f, 0.1f, 0.1f, 1.f}));
+  f.meshes.push_back(Box({0.f, 1.5f, 10.f}, {3.f, 3.f, 3.f}, {0.1f, 0.8f, 0.2f, 1.f}));
+  f.meshes.push_back(Box({4.f, 1.f, 4.f}, {2.f, 2.f, 2.f}, {0.15f, 0.25f, 0.95f, 1.f}));
+  MeshInstance sphere;
+  sphere.primitive = Primitive::Sphere;
+  sphere.world = glm::scale(glm::translate(glm::mat4(1.f), {-1.5f, 0.8f, 1.f}), glm::vec3(1.6f));
+  sphere.colour = {0.95f, 0.8f, 0.2f, 1.f};
+  f.meshes.push_back(sphere);
+  MeshInstance capsule;
+  capsule.primitive = Primitive::Capsule;
+  capsule.world = glm::translate(glm::mat4(1.f), {2.f, 1.f, 0.f});
+  capsule.colour = {0.85f, 0.85f, 0.9f, 1.f};
+  f.meshes.push_back(capsule);
+  for (int i = 0; i < 12; ++i)  // a row of buildings fading into the fog
+    f.meshes.push_back(Box({-14.f, 6.f, 10.f + i * 22.f}, {8.f, 12.f, 8.f}, {0.6f, 0.58f, 0.55f, 1.f}));
+  for (int i = 0; i < 8; ++i) {
+    Particle p;
+    p.position = {1.5f + 0.3f * i, 2.5f + 0.2f * i, 2.f};
+    p.size = 0.5f;
+    p.colour = {1.f, 0.6f, 0.1f, 0.8f};
+    f.particles.push_back(p);
+  }
+  f.minimap.enabled = true;
+  f.minimap.target = {0.f, 0.f, 2.f};
+  f.minimap.worldSize = 40.f;
+  f.minimap.markers.push_back({MinimapMarker::Kind::Player, {0.f, 0.f, 0.f}, 0.f, {0.2f, 0.9f, 1.f, 1.f}});
+  f.minimap.markers.push_back({MinimapMarker::Kind::Enemy, {4.f, 0.f, 4.f}, 0.f, {1.f, 0.2f, 0.2f, 1.f}});
+  return f;
+}
+
+constexpr glm::vec4 kPanelColour{0.95f, 0.7f, 0.1f, 1.f};
+const DesignRect kPanel{40.f, 40.f, 320.f, 90.f};
+
+UiDrawList PanelWithTitle() {
+  UiDrawList ui;
+  ui.AddRect(kPanel, kPanelColour);
+  ui.AddText(kPanel, "SHIFTFORM", 48.f, {0.05f, 0.05f, 0.1f, 1.f}, TextAlign::MiddleCenter);
+  ui.AddToast("Saved");
+  return ui;
+}
+
+class DesktopAppTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0')
+      GTEST_SKIP() << "no X display (DISPLAY is unset); run under Xvfb to test the window";
+    Debug::SetEcho(false);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    DesktopOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.vsync = false;
+    ASSERT_TRUE(app_.Open(options)) << "cannot open a window on DISPLAY=" << std::getenv("DISPLAY");
+    GraphicsQuality::SetLevel(3);
+    outDir_ = fs::temp_directory_path() / ("shiftform-desktop-" + std::to_string(::getpid()));
+    fs::create_directories(outDir_);
+  }
+  void TearDown() override {
+    app_.Close();
+    GraphicsQuality::SetLevel(3);
+    std::error_code ec;
+    if (!outDir_.empty()) fs::remove_all(outDir_, ec);
+  }
+  ImagePixels DrawOnce(const RenderFrame& frame, const UiDrawList& ui) {
+    app_.PollEvents();
+    app_.Draw(frame, ui);
+    ImagePixels img = app_.ReadPixels();
+    app_.Present();
+    return img;
+  }
+  // Resizes the window and waits until the GL drawable follows.
+  bool ResizeTo(int w, int h) {
+    app_.GetWindow().SetSize(w, h);
+    for (int i = 0; i < 100; ++i) {
+      app_.PollEvents();
+      int dw = 0, dh = 0;
+      app_.GetWindow().DrawableSize(dw, dh);
+      if (dw == w && dh == h) return true;
+      SDL_Delay(10);
+    }
+    return false;
+  }
+
+  DesktopApp app_;
+  fs::path outDir_;
+};
+
+TEST_F(DesktopAppTest, DrawsLitWorldUnderTheUiAndSavesItAsPng) {
+  const RenderFrame frame = ThreeBoxes();
+  const ImagePixels img = DrawOnce(frame, PanelWithTitle());
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+
+  // Each box shows its own colour where it projects (lit or in shade, the hue survives).
+  struct Expect {
+    glm::vec3 at;
+    int channel;  // 0 red, 1 green, 2 blue: the one that must dominate
+  };
+  for (const Expect& e : {Expect{{-4.f, 1.f, 3.f}, 0}, Expect{{0.f, 1.5f, 8.5f}, 1}, Expect{{4.f, 1.f, 3.f}, 2}}) {
+    const glm::ivec2 p = PixelOf(frame.camera, img, e.at);
+    const glm::u8vec4 c = img.At(p.x, p.y);
+    const int v[3] = {c.x, c.y, c.z};
+    EXPECT_GT(v[e.channel], 60) << "box " << e.channel << " at pixel " << p.x << "," << p.y;
+    for (int k = 0; k < 3; ++k) {
+      if (k == e.channel) continue;
+      EXPECT_GT(v[e.channel], v[k] + 40) << "box " << e.channel << " at " << p.x << "," << p.y;
+    }
+  }
+  // Left stays left: the red box is on the left half, the blue one on the right (no mirroring).
+  EXPECT_LT(PixelOf(frame.camera, img, {-4.f, 1.f, 3.f}).x, 640);
+  EXPECT_GT(PixelOf(frame.camera, img, {4.f, 1.f, 3.f}).x, 640);
+
+  // The sky above the horizon is blue-ish and brighter towards the horizon than at the top.
+  const Rgb skyTop = At(img, 640, 4);
+  EXPECT_GT(skyTop.b, skyTop.r + 30);
+  // The UI panel has exactly its colour, and the title's glyphs are dark pixels inside it.
+  EXPECT_TRUE(Near(At(img, 48, 46), {242, 179, 26}, 2));
+  int glyphPixels = 0;
+  for (int y = 40; y < 130; ++y)
+    for (int x = 40; x < 360; ++x) glyphPixels += At(img, x, y).r < 100 ? 1 : 0;
+  EXPECT_GT(glyphPixels, 400) << "the title should be drawn inside the panel";
+  EXPECT_LT(glyphPixels, 320 * 90 / 2);
+  // Toast: a dark box near the bottom centre with light text.
+  int light = 0;
+  for (int y = 560; y < 660; ++y)
+    for (int x = 560; x < 720; ++x) light += At(img, x, y).r > 200 && At(img, x, y).g > 200 ? 1 : 0;
+  EXPECT_GT(light, 20) << "the toast text should be drawn near the bottom";
+
+  // The ground has its grid: along a row of ground pixels the colour changes.
+  int changes = 0;
+  for (int x = 1; x < 1280; ++x) changes += std::abs(At(img, x, 700).g - At(img, x - 1, 700).g) > 6 ? 1 : 0;
+  EXPECT_GT(changes, 2);
+
+  // Written as PNG and read back unchanged.
+  const std::string path = (outDir_ / "frame.png").string();
+  ASSERT_TRUE(ImageFile::SavePng(path, img));
+  const ImagePixels back = ImageFile::Load(path);
+  ASSERT_EQ(back.width, img.width);
+  ASSERT_EQ(back.height, img.height);
+  EXPECT_EQ(back.rgba, img.rgba);
+  if (const char* keep = std::getenv("SHIFTFORM_KEEP_SCREENSHOT")) ImageFile::SavePng(keep, img);
+}
+
+TEST_F(DesktopAppTest, KeepsTheDesignAspectWithBlackBars) {
+  struct Case {
+    int w, h;
+    glm::ivec2 bar;       // a pixel on a bar
+    glm::ivec2 panel;     // the panel's (48, 46) design point in this window
+  };
+  // 960x720: 0.75 scale, 540 tall picture, 90 px bars above and below.
+  // 1280x560: 0.7778 scale, 996 wide picture, 142 px bars left and right.
+  for (const Case& c : {Case{960, 720, {480, 40}, {36, 90 + 35}}, Case{1280, 560, {60, 280}, {142 + 37, 36}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ASSERT_TRUE(ResizeTo(c.w, c.h)) << "the window did not take the new size";
+    const ImagePixels img = DrawOnce(ThreeBoxes(), PanelWithTitle());
+    ASSERT_EQ(img.width, c.w);
+    ASSERT_EQ(img.height, c.h);
+    EXPECT_TRUE(Near(At(img, c.bar.x, c.bar.y), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(img, c.w - 1 - c.bar.x, c.h - 1 - c.bar.y), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(img, c.panel.x, c.panel.y), {242, 179, 26}, 2));
+    const Rgb middle = At(img, c.w / 2, c.h / 2);
+    EXPECT_GT(middle.r + middle.g + middle.b, 60) << "the world fills the picture between the bars";
+  }
+}
+
+TEST_F(DesktopAppTest, QualityLevelsChangeDrawDistanceAndShadows) {
+  // A tall tower 200 m away, no fog: drawn at the top level, beyond the lowest level's reach.
+  RenderFrame far;
+  far.camera.position = {0.f, 2.f, 0.f};
+  far.fog.enabled = false;
+  far.meshes.push_back(Box({0.f, 30.f, 200.f}, {30.f, 60.f, 10.f}, {0.9f, 0.1f, 0.1f, 1.f}));
+  const glm::ivec2 p = PixelOf(far.camera, ImagePixels{1280, 720, {}}, {0.f, 20.f, 195.f});
+  GraphicsQuality::SetLevel(5);
+  const Rgb top = At(DrawOnce(far, {}), p.x, p.y);
+  EXPECT_GT(top.r, top.b + 60) << "the tower is within the top level's draw distance";
+  GraphicsQuality::SetLevel(0);
+  const Rgb low = At(DrawOnce(far, {}), p.x, p.y);
+  EXPECT_LT(low.r, low.b) << "the tower is beyond the lowest level's draw distance";
+
+  // A slab above the ground with the sun straight above: the ground under it is darker with
+  // shadows (level 4) than without (level 0).
+  RenderFrame shade;
+  shade.camera = StreetCamera();
+  shade.light.direction = {0.f, -1.f, 0.f};
+  shade.meshes.push_back(Box({0.f, 3.f, 6.f}, {6.f, 0.3f, 6.f}, {0.8f, 0.8f, 0.8f, 1.f}));
+  const glm::ivec2 g = PixelOf(shade.camera, ImagePixels{1280, 720, {}}, {0.f, 0.f, 4.f});
+  GraphicsQuality::SetLevel(0);
+  const Rgb lit = At(DrawOnce(shade, {}), g.x, g.y);
+  GraphicsQuality::SetLevel(4);
+  const Rgb shadowed = At(DrawOnce(shade, {}), g.x, g.y);
+  EXPECT_LT(shadowed.g + 30, lit.g) << "ground under the slab should be in shadow at level 4";
+}
+
+TEST_F(DesktopAppTest, F11TogglesFullScreen) {
+  ASSERT_FALSE(app_.GetWindow().IsFullscreen());
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F11;
+  e.key.windowID = SDL_GetWindowID(app_.GetWindow().Handle());
+  SDL_PushEvent(&e);
+  app_.PollEvents();
+  EXPECT_TRUE(app_.GetWindow().IsFullscreen());
+  EXPECT_TRUE(app_.Input().keys.Down("f11"));
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYDOWN;
+  SDL_PushEvent(&e);
+  app_.PollEvents();
+  EXPECT_FALSE(app_.GetWindow().IsFullscreen());
+}
+
+}  // namespace
+}  // namespace sf::desktop
