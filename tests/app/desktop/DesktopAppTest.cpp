@@ -256,6 +256,34 @@ TEST_F(DesktopAppTest, QualityLevelsChangeDrawDistanceAndShadows) {
   EXPECT_LT(shadowed.g + 30, lit.g) << "ground under the slab should be in shadow at level 4";
 }
 
+TEST_F(DesktopAppTest, ThousandsOfMeshesTakeAFewDrawCalls) {
+  // 2,000 boxes of many colours and a few of every other shape, over a 45 x 45 block grid.
+  RenderFrame f;
+  f.camera.position = {0.f, 30.f, -20.f};
+  f.camera.rotation = glm::angleAxis(glm::radians(35.f), glm::vec3(1.f, 0.f, 0.f));
+  for (int i = 0; i < 2000; ++i) {
+    const float x = static_cast<float>(i % 45 - 22) * 3.f, z = static_cast<float>(i / 45) * 3.f;
+    f.meshes.push_back(Box({x, 1.f, z}, {1.5f, 1.f + (i % 7) * 0.5f, 1.5f},
+                           {(i % 5) / 4.f, (i % 3) / 2.f, (i % 11) / 10.f, 1.f}));
+  }
+  for (Primitive p : {Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule, Primitive::Plane}) {
+    for (int i = 0; i < 20; ++i) {
+      MeshInstance m;
+      m.primitive = p;
+      m.world = glm::translate(glm::mat4(1.f), {static_cast<float>(i) * 2.f - 20.f, 4.f, 5.f});
+      m.colour = {0.5f, 0.5f, 0.5f, i % 2 ? 1.f : 0.5f};
+      f.meshes.push_back(m);
+    }
+  }
+  UiDrawList ui = PanelWithTitle();
+  GraphicsQuality::SetLevel(4);  // with shadows
+  DrawOnce(f, ui);
+  const DesktopApp::FrameStats& stats = app_.LastFrameStats();
+  EXPECT_GT(stats.world.instances, 1000);
+  EXPECT_GT(stats.world.shadowCasters, 0);
+  EXPECT_LT(stats.DrawCalls(), 50);
+}
+
 TEST_F(DesktopAppTest, F11TogglesFullScreen) {
   ASSERT_FALSE(app_.GetWindow().IsFullscreen());
   SDL_Event e{};
