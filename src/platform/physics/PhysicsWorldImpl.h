@@ -1,0 +1,137 @@
+#pragma once
+// Inside of PhysicsWorld. Bullet types live here; only physics .cpp files include this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sf {
+
+struct PhysicsWorldImpl;
+
+/// Triangle storage that a Bullet mesh shape points into; must outlive the shape.
+struct MeshStorage {
+  std::vector<btScalar> vertices;  // x, y, z per vertex
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct CharacterState {
+  float radius = 0.5f;
+  float height = 2.0f;
+  float slopeLimitCos = 0.7071f;  // cos of the steepest walkable slope
+  float stepOffset = 0.3f;
+  float skinWidth = 0.02f;
+  uint32_t flags = 0;             // CharacterCollision bits of the last move
+  glm::vec3 lastMove{0.0f};
+  float fallSpeed = 0.0f;         // m/s along gravity, SimpleMove only
+};
+
+struct BodyRecord {
+  uint32_t generation = 1;
+  bool alive = false;
+  bool enabled = true;
+  bool inWorld = false;
+  BodyType type = BodyType::Static;
+  bool character = false;
+  bool trigger = false;
+  int layer = 0;
+  uint32_t mask = 0xFFFFFFFFu;
+  float mass = 1.0f;
+  bool useGravity = true;
+  float linearDrag = 0.0f;
+  float angularDrag = 0.05f;
+  bool continuous = false;
+  uint64_t userData = 0;
+  std::vector<ShapeDesc> shapes;           // as given (after corrections)
+  bool compound = false;                   // root shape is a btCompoundShape
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::unique_ptr<btCollisionShape> rootShape;
+  std::unique_ptr<MeshStorage> mesh;
+  std::unique_ptr<btRigidBody> body;
+  CharacterState characterState;
+
+  BodyHandle Handle(uint32_t slot) const { return BodyHandle{slot + 1, generation}; }
+};
+
+/// Decides which pairs the broadphase keeps: layers must agree both ways, the pair must not be
+/// ignored, and at least one side must be able to report something (a dynamic body, or a trigger
+/// touching anything that moves).
+struct PairFilter : btOverlapFilterCallback {
+  const PhysicsWorldImpl* world = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+/// Pair state carried from one step to the next for enter/stay/exit.
+struct TrackedPair {
+  BodyHandle a, b;
+  uint64_t userDataA = 0, userDataB = 0;
+  bool trigger = false;
+};
+
+struct PhysicsWorldImpl {
+  explicit PhysicsWorldImpl(const PhysicsWorld::Settings& s);
+  ~PhysicsWorldImpl();
+
+  PhysicsWorld::Settings settings;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  PairFilter filter;
+
+  std::vector<BodyRecord> records;  // index = slot = id - 1
+  std::vector<uint32_t> freeSlots;
+  int liveCount = 0;
+  std::unordered_set<uint64_t> ignoredPairs;  // PairKey of slots
+  std::map<uint64_t, TrackedPair> pairs;      // pairs in contact after the last step
+  std::vector<glm::vec3> velocityBeforeStep;  // by slot
+  std::vector<ContactEvent> pending;
+  std::function<void()> stepListener;
+  float accumulator = 0.0f;
+  int64_t stepCount = 0;
+
+  static uint64_t PairKey(uint32_t slotA, uint32_t slotB) {
+    if (slotA > slotB) std::swap(slotA, slotB);
+    return (uint64_t(slotA) << 32) | slotB;
+  }
+
+  /// The live record a handle names, or nullptr.
+  BodyRecord* Find(BodyHandle h);
+  const BodyRecord* Find(BodyHandle h) const;
+  /// The record of a Bullet object that belongs to this world, or nullptr.
+  const BodyRecord* RecordOf(const btCollisionObject* obj) const;
+  uint32_t SlotOf(const BodyRecord& r) const { return uint32_t(&r - records.data()); }
+
+  bool Ignored(uint32_t slotA, uint32_t slotB) const {
+    return !ignoredPairs.empty() && ignoredPairs.count(PairKey(slotA, slotB)) != 0;
+  }
+
+  void BuildShapes(BodyRecord& r);
+  void ApplyBodyProperties(BodyRecord& r);
+  void AddToWorld(BodyRecord& r);
+  void RemoveFromWorld(BodyRecord& r);
+  /// Re-inserts the body in the broadphase so the pair filter judges its pairs afresh.
+  void Refilter(BodyRecord& r);
+  /// Emits exit events for every tracked pair that involves this slot and forgets them.
+  void DropPairsOf(uint32_t slot);
+  /// Wakes sleeping bodies whose bounds touch this body's bounds (it is about to vanish/move).
+  void WakeNeighbours(BodyRecord& r);
+  void StepOnce();
+  void CollectContacts();
+};
+
+inline btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+}  // namespace sf
