@@ -81,70 +81,41 @@ struct WaitAwaiter {
 
 }  // namespace detail
 
-/// A timed sequence that produces a value of type T when it ends (void for none).
-template <class T = void>
-class [[nodiscard]] Co {
-public:
-  struct promise_type : detail::PromiseBase {
-    std::optional<T> value;
-    Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    template <class U>
-    void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
-  };
-  using Handle = std::coroutine_handle<promise_type>;
+template <class T>
+class Co;
 
-  Co() = default;
-  explicit Co(Handle h) : h_(h) {}
-  Co(Co&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-  Co& operator=(Co&& o) noexcept {
-    if (this != &o) { reset(); h_ = std::exchange(o.h_, {}); }
-    return *this;
-  }
-  Co(const Co&) = delete;
-  ~Co() { reset(); }
+namespace detail {
 
-  /// Awaiting a sequence runs it inside the awaiting one and yields its value.
-  bool await_ready() const noexcept { return !h_ || h_.done(); }
-  template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-    h_.promise().runner = parent.promise().runner;
-    h_.promise().continuation = parent;
-    return h_;
-  }
-  T await_resume() {
-    if (h_.promise().error) std::rethrow_exception(h_.promise().error);
-    return std::move(*h_.promise().value);
-  }
-
-  Handle release() { return std::exchange(h_, {}); }
-  bool valid() const { return static_cast<bool>(h_); }
-
-private:
-  void reset() {
-    if (h_) h_.destroy();
-    h_ = {};
-  }
-  Handle h_{};
+template <class T>
+struct CoPromise : PromiseBase {
+  std::optional<T> value;
+  Co<T> get_return_object();
+  template <class U>
+  void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
 };
 
 template <>
-class [[nodiscard]] Co<void> {
+struct CoPromise<void> : PromiseBase {
+  Co<void> get_return_object();
+  void return_void() {}
+};
+
+/// Owns a sequence's frame; awaiting it runs the sequence inside the awaiting one.
+template <class T>
+class CoOwner {
 public:
-  struct promise_type : detail::PromiseBase {
-    Co get_return_object() { return Co(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    void return_void() {}
-  };
+  using promise_type = CoPromise<T>;
   using Handle = std::coroutine_handle<promise_type>;
 
-  Co() = default;
-  explicit Co(Handle h) : h_(h) {}
-  Co(Co&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-  Co& operator=(Co&& o) noexcept {
+  CoOwner() = default;
+  explicit CoOwner(Handle h) : h_(h) {}
+  CoOwner(CoOwner&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  CoOwner& operator=(CoOwner&& o) noexcept {
     if (this != &o) { reset(); h_ = std::exchange(o.h_, {}); }
     return *this;
   }
-  Co(const Co&) = delete;
-  ~Co() { reset(); }
+  CoOwner(const CoOwner&) = delete;
+  ~CoOwner() { reset(); }
 
   bool await_ready() const noexcept { return !h_ || h_.done(); }
   template <class P>
@@ -153,20 +124,52 @@ public:
     h_.promise().continuation = parent;
     return h_;
   }
-  void await_resume() {
-    if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
-  }
 
   Handle release() { return std::exchange(h_, {}); }
   bool valid() const { return static_cast<bool>(h_); }
+
+protected:
+  void rethrowIfFailed() const {
+    if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
+  }
+  Handle h_{};
 
 private:
   void reset() {
     if (h_) h_.destroy();
     h_ = {};
   }
-  Handle h_{};
 };
+
+}  // namespace detail
+
+/// A timed sequence that produces a value of type T when it ends (void for none).
+template <class T = void>
+class [[nodiscard]] Co : public detail::CoOwner<T> {
+public:
+  using detail::CoOwner<T>::CoOwner;
+  T await_resume() {
+    this->rethrowIfFailed();
+    return std::move(*this->h_.promise().value);
+  }
+};
+
+template <>
+class [[nodiscard]] Co<void> : public detail::CoOwner<void> {
+public:
+  using detail::CoOwner<void>::CoOwner;
+  void await_resume() { rethrowIfFailed(); }
+};
+
+namespace detail {
+template <class T>
+Co<T> CoPromise<T>::get_return_object() {
+  return Co<T>(std::coroutine_handle<CoPromise<T>>::from_promise(*this));
+}
+inline Co<void> CoPromise<void>::get_return_object() {
+  return Co<void>(std::coroutine_handle<CoPromise<void>>::from_promise(*this));
+}
+}  // namespace detail
 
 /// Waits this many seconds of scaled time (frozen while the time scale is 0).
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {

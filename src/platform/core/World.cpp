@@ -493,28 +493,25 @@ void World::FinishRunner(detail::CoRunner* r) {
   root.destroy();
 }
 
-void World::StopCoroutine(Behaviour* owner, CoroutineHandle h) {
+template <class Pred>
+void World::StopCoroutinesWhere(Pred pred) {
   for (auto& r : runners_) {
-    if (r->id != h.id || r->owner != owner || !r->root) continue;
-    if (r->running) r->cancelled = true;
+    if (!r->root || !pred(*r)) continue;
+    if (r->running) r->cancelled = true;  // its frame is on the stack: end it once it yields
     else FinishRunner(r.get());
   }
+}
+
+void World::StopCoroutine(Behaviour* owner, CoroutineHandle h) {
+  StopCoroutinesWhere([&](const detail::CoRunner& r) { return r.id == h.id && r.owner == owner; });
 }
 
 void World::StopCoroutinesOf(Behaviour* owner) {
-  for (auto& r : runners_) {
-    if (r->owner != owner || !r->root) continue;
-    if (r->running) r->cancelled = true;
-    else FinishRunner(r.get());
-  }
+  StopCoroutinesWhere([&](const detail::CoRunner& r) { return r.owner == owner; });
 }
 
 void World::StopCoroutinesOfObject(GameObject* obj) {
-  for (auto& r : runners_) {
-    if (!r->root || r->owner->owner_ != obj) continue;
-    if (r->running) r->cancelled = true;
-    else FinishRunner(r.get());
-  }
+  StopCoroutinesWhere([&](const detail::CoRunner& r) { return r.owner->owner_ == obj; });
 }
 
 size_t World::runningCoroutines() const {

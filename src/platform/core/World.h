@@ -202,6 +202,8 @@ private:
   void RunInvokes();
   void RunCoroutines(bool endOfFrame);
   void ResumeRunner(detail::CoRunner* r);
+  template <class Pred>
+  void StopCoroutinesWhere(Pred pred);
   void FinishRunner(detail::CoRunner* r);
   void ProcessRemovals();
   void RemoveNow(std::vector<GameObject*>& removed, GameObject* obj);
