@@ -84,6 +84,7 @@ std::vector<AnalyticsEvent> Analytics::Recorded() {
 void Analytics::ClearRecord() {
   std::lock_guard lock(S().m);
   S().recorded.clear();
+  S().failing = false;
 }
 
 }  // namespace sf

@@ -42,6 +42,7 @@ public:
   /// Events sent since the last ClearRecord(), oldest first, at most the last 10000 (tests,
   /// headless dumps).
   static std::vector<AnalyticsEvent> Recorded();
+  /// Forgets the recorded events, and a failing file, so its next failure is logged again.
   static void ClearRecord();
 
   /// The JSON line written for `event` (without the newline).
