@@ -465,7 +465,7 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
 
 void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
   stats_ = {};
-  if (!ready_) return;
+  if (!ready_ || !f.drawWorld) return;
   instances_.clear();
 
   // The camera's part of the picture, in window pixels with OpenGL's bottom-left origin.

@@ -18,7 +18,6 @@ bool Window::Open(const DesktopOptions& options) {
                     ". Set DISPLAY to a running X server (or use xvfb-run), or run with --headless.");
     return false;
   }
-  sdlStarted_ = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -62,8 +61,9 @@ void Window::Close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
-  sdlStarted_ = false;
+  // SDL's video part stays up until the process ends: the display connection and the GL driver
+  // are not unloaded and loaded again each time a window reopens (slow with Mesa, and an unloaded
+  // driver leaves its allocations unattributable to leak checkers).
 }
 
 void Window::SetFullscreen(bool fullscreen) {

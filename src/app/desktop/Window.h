@@ -43,7 +43,6 @@ private:
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool vsync_ = false;
-  bool sdlStarted_ = false;
 };
 
 }  // namespace sf::desktop

@@ -99,6 +99,7 @@ struct MinimapView {
 };
 
 struct RenderFrame {
+  bool drawWorld = true;  ///< false when no camera is enabled: only the UI shows, over black
   RenderCamera camera;
   DirectionalLight light;
   glm::vec3 ambient{0.38f, 0.40f, 0.46f};  ///< light from every side
