@@ -161,7 +161,9 @@ private:
           ++i;
         }
       }
-      curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+      // New work and Stop() wake the poll at once; the short wait while busy bounds how long a
+      // dropped request keeps its connection.
+      curl_multi_poll(multi_, nullptr, 0, jobs.empty() ? 1000 : 100, nullptr);
     }
     for (auto& j : jobs) Discard(*j);
   }
@@ -197,6 +199,8 @@ private:
     long status = 0;
     curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error = DescribeFailure(code, job, status);
+    // A cut-off body is no body; an error page (404) is kept for whoever wants to read it.
+    if (code != CURLE_OK || job.overCap) job.body.clear();
     if (job.file) {
       bool flushed = std::fflush(job.file) == 0 && ::fsync(::fileno(job.file)) == 0;
       if (std::fclose(job.file) != 0) flushed = false;
