@@ -42,7 +42,8 @@ public:
   const std::string& error() const { return error_; }
   /// The HTTP status of the last response (after redirects), or 0 when none arrived.
   long status() const { return status_; }
-  /// The body as text (the bytes as received; no decoding). Empty for DownloadToFile.
+  /// The body as text (the bytes as received; no decoding). Empty for DownloadToFile and for a
+  /// transfer that broke off; an error status (404) keeps the body the server sent.
   const std::string& text() const { return body_; }
   /// The body as bytes (images). Empty for DownloadToFile.
   std::span<const std::uint8_t> bytes() const {
