@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/WebFetch.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
@@ -73,6 +74,7 @@ void GameApp::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   world_.reset();
+  WebFetch::Shutdown();  // no worker may outlive main()
   PreferencesStore::Shared().Save();
 }
 

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+#include "platform/core/Coroutine.h"
+
 namespace sf {
 
 namespace detail {
@@ -72,5 +74,11 @@ private:
   Callback callback_;
   std::shared_ptr<detail::WebTransfer> transfer_;
 };
+
+/// Lets a timed sequence wait for a fetch: `co_await WaitForRequest(request);`. The wait ends in
+/// the sequence step of the frame in which the result arrived.
+inline detail::WaitAwaiter WaitForRequest(std::shared_ptr<WebRequest> request) {
+  return WaitUntil([request] { return !request || request->isDone(); });
+}
 
 }  // namespace sf

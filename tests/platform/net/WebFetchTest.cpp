@@ -7,6 +7,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/store/ScratchDir.h"
 
@@ -308,4 +310,36 @@ TEST_F(WebFetchTest, ProbeReportsTheStatusOrWhyNoneCame) {
 }
 
 }  // namespace
+}  // namespace sf
+
+namespace sf {
+namespace {
+
+// A behaviour whose timed sequence waits for a fetch, as the promotion cards do.
+class FetchWaiter : public BehaviourOf<FetchWaiter> {
+public:
+  std::string url, body;
+  int64_t doneFrame = -1;
+  Co<void> Fetch() {
+    auto req = WebFetch::Get(url);
+    co_await WaitForRequest(req);
+    body = req->text();
+    doneFrame = Time::frameCount();
+  }
+};
+
+}  // namespace
+
+TEST_F(WebFetchTest, TimedSequenceWaitsForTheFetch) {
+  World world;
+  auto* w = world.Create("card")->AddComponent<FetchWaiter>();
+  w->url = server.Url("/hello");
+  w->StartCoroutine(w->Fetch());
+  ASSERT_TRUE(WaitWorkerIdle());
+  EXPECT_EQ(w->doneFrame, -1) << "nothing arrives outside a frame";
+  world.Step(1.f / 60.f);  // the queue runs early in the frame; the sequence step sees it
+  EXPECT_EQ(w->body, "hello from the test server");
+  EXPECT_EQ(w->doneFrame, 1);
+}
+
 }  // namespace sf
