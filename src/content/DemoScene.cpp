@@ -7,6 +7,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace sf;
 
@@ -83,7 +86,9 @@ public:
     Debug::Log("Turret online");
     for (;;) {
       if (GameObject* target = GameObject::FindWithTag("Drone")) {
-        transform()->LookAt(*target->transform());
+        Vec3 aim = target->transform()->position();
+        aim.y = transform()->position().y;  // the turret turns, it does not tip over
+        transform()->LookAt(aim);
         SendMessage(target, "ApplyDamage", Shot{damage});
         ++shots_;
       }
@@ -96,17 +101,40 @@ private:
   int shots_ = 0;
 };
 
+MeshRenderer* AddMesh(GameObject* o, Primitive p, const Vec4& colour, const Vec3& scale) {
+  o->transform()->setLocalScale(scale);
+  auto* m = o->AddComponent<MeshRenderer>();
+  m->primitive = p;
+  m->color = colour;
+  return m;
+}
+
 void BuildDemo(World& w) {
+  GameObject* cam = w.Create("Main Camera");
+  cam->AddComponent<Camera>();
+  cam->transform()->setPosition({0.f, 11.f, -17.f});
+  cam->transform()->LookAt(Vec3(0.f, 1.5f, 0.f));
+  GameObject* sun = w.Create("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->setEulerAngles({50.f, -30.f, 0.f});
+
   GameObject* drone = w.CreateTemplate("Drone");
   drone->setTag("Drone");
   drone->AddComponent<DemoDrone>();
+  AddMesh(drone, Primitive::Sphere, {0.95f, 0.55f, 0.15f, 1.f}, Vec3(1.2f));
 
   GameObject* hangar = w.Create("Hangar");
+  hangar->transform()->setPosition({8.f, 1.5f, 0.f});
   hangar->AddComponent<DemoHangar>()->droneTemplate = drone;
+  AddMesh(hangar, Primitive::Box, {0.55f, 0.58f, 0.62f, 1.f}, {4.f, 3.f, 6.f});
 
   GameObject* turret = w.Create("Turret");
   turret->transform()->setPosition({0.f, 1.f, 0.f});
   turret->AddComponent<DemoTurret>();
+  AddMesh(turret, Primitive::Cylinder, {0.2f, 0.45f, 0.85f, 1.f}, {1.6f, 2.f, 1.6f});
+  GameObject* barrel = w.Create("Barrel", turret);
+  barrel->transform()->setLocalPosition({0.f, 0.6f, 0.8f});
+  AddMesh(barrel, Primitive::Box, {0.15f, 0.2f, 0.3f, 1.f}, {0.25f, 0.25f, 1.2f});
 }
 
 }  // namespace

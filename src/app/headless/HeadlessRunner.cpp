@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "app/headless/InputScript.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -24,7 +25,8 @@ int RunHeadless(GameApp& app) {
   }
   Input::AddSource(&script);
   World& world = app.CreateWorld();
-  for (int i = 0; i < o.frames; ++i) world.Step(o.dt);
+  int ran = 0;
+  for (; ran < o.frames && !Application::quitRequested(); ++ran) world.Step(o.dt);
 
   int status = 0;
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
@@ -33,7 +35,7 @@ int RunHeadless(GameApp& app) {
     warnings += e.level == LogLevel::Warning;
     errors += e.level == LogLevel::Error;
   }
-  std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", o.frames,
+  std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", ran,
               world.activeSceneName().c_str(), Time::time(), world.AllObjects().size(), warnings, errors);
   Input::RemoveSource(&script);
   app.Shutdown();
