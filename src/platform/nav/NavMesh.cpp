@@ -1,0 +1,367 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Debug.h"
+#include "platform/nav/NavMeshImpl.h"
+
+namespace sf {
+
+namespace {
+
+constexpr int kMaxPathPolys = 2048;
+constexpr int kVertsPerPoly = 6;
+
+class BuildContext : public rcContext {
+protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    const std::string text = "Navigation: " + std::string(msg, size_t(std::max(0, len)));
+    if (category == RC_LOG_ERROR) Debug::LogError(text);
+    else if (category == RC_LOG_WARNING) Debug::LogWarning(text);
+  }
+};
+
+// The stages of one tile's build, freed together.
+struct TileStages {
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* compact = nullptr;
+  rcContourSet* contours = nullptr;
+  rcPolyMesh* poly = nullptr;
+  rcPolyMeshDetail* detail = nullptr;
+  ~TileStages() {
+    if (solid) rcFreeHeightField(solid);
+    if (compact) rcFreeCompactHeightfield(compact);
+    if (contours) rcFreeContourSet(contours);
+    if (poly) rcFreePolyMesh(poly);
+    if (detail) rcFreePolyMeshDetail(detail);
+  }
+};
+
+unsigned int NextPow2(unsigned int v) {
+  unsigned int p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+unsigned int Log2(unsigned int v) {
+  unsigned int r = 0;
+  while ((1u << (r + 1)) <= v) ++r;
+  return r;
+}
+
+bool Positive(float v) { return v > 0.0f && std::isfinite(v); }
+
+// Builds one tile. Returns false on a build error; an empty tile gives true with no data.
+bool BuildTile(BuildContext& ctx, const rcConfig& tileConfig, const NavMeshSource& source,
+               const std::vector<int>& tris, int tx, int ty, const NavMeshBuildSettings& s,
+               unsigned char** data, int* size) {
+  *data = nullptr;
+  *size = 0;
+  if (tris.empty()) return true;
+  rcConfig cfg = tileConfig;
+  TileStages st;
+  st.solid = rcAllocHeightfield();
+  if (!st.solid || !rcCreateHeightfield(&ctx, *st.solid, cfg.width, cfg.height, cfg.bmin,
+                                        cfg.bmax, cfg.cs, cfg.ch))
+    return false;
+  const int nt = int(tris.size() / 3);
+  std::vector<unsigned char> areas(size_t(nt), RC_NULL_AREA);
+  const float* verts = source.Vertices().data();
+  const int nv = int(source.Vertices().size() / 3);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *st.solid,
+                            cfg.walkableClimb))
+    return false;
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *st.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *st.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *st.solid);
+
+  st.compact = rcAllocCompactHeightfield();
+  if (!st.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                *st.solid, *st.compact))
+    return false;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *st.compact)) return false;
+  if (!rcBuildDistanceField(&ctx, *st.compact)) return false;
+  if (!rcBuildRegions(&ctx, *st.compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return false;
+  st.contours = rcAllocContourSet();
+  if (!st.contours || !rcBuildContours(&ctx, *st.compact, cfg.maxSimplificationError,
+                                       cfg.maxEdgeLen, *st.contours))
+    return false;
+  if (st.contours->nconts == 0) return true;
+  st.poly = rcAllocPolyMesh();
+  if (!st.poly || !rcBuildPolyMesh(&ctx, *st.contours, cfg.maxVertsPerPoly, *st.poly))
+    return false;
+  st.detail = rcAllocPolyMeshDetail();
+  if (!st.detail || !rcBuildPolyMeshDetail(&ctx, *st.poly, *st.compact, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *st.detail))
+    return false;
+  if (st.poly->npolys == 0) return true;
+  if (st.poly->nverts >= 0xffff) {
+    Debug::LogError("Navigation: a navmesh tile has too many vertices; lower tileSize.");
+    return false;
+  }
+  for (int i = 0; i < st.poly->npolys; ++i)
+    st.poly->flags[i] = st.poly->areas[i] == RC_WALKABLE_AREA ? kNavWalkFlag : 0;
+
+  dtNavMeshCreateParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.verts = st.poly->verts;
+  p.vertCount = st.poly->nverts;
+  p.polys = st.poly->polys;
+  p.polyAreas = st.poly->areas;
+  p.polyFlags = st.poly->flags;
+  p.polyCount = st.poly->npolys;
+  p.nvp = st.poly->nvp;
+  p.detailMeshes = st.detail->meshes;
+  p.detailVerts = st.detail->verts;
+  p.detailVertsCount = st.detail->nverts;
+  p.detailTris = st.detail->tris;
+  p.detailTriCount = st.detail->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentMaxClimb;
+  p.tileX = tx;
+  p.tileY = ty;
+  p.tileLayer = 0;
+  rcVcopy(p.bmin, st.poly->bmin);
+  rcVcopy(p.bmax, st.poly->bmax);
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  if (!dtCreateNavMeshData(&p, data, size)) {
+    Debug::LogError("Navigation: could not pack a navmesh tile.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float NavPath::Length() const {
+  float total = 0.0f;
+  for (size_t i = 1; i < corners.size(); ++i) total += glm::length(corners[i] - corners[i - 1]);
+  return total;
+}
+
+dtPolyRef NavMeshImpl::Nearest(const glm::vec3& pos, const glm::vec3& halfExtents,
+                               glm::vec3* onMesh) const {
+  if (!query) return 0;
+  dtPolyRef ref = 0;
+  float nearest[3] = {pos.x, pos.y, pos.z};
+  const float p[3] = {pos.x, pos.y, pos.z};
+  const float e[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  if (dtStatusFailed(query->findNearestPoly(p, e, &filter, &ref, nearest))) return 0;
+  if (ref && onMesh) *onMesh = glm::vec3(nearest[0], nearest[1], nearest[2]);
+  return ref;
+}
+
+NavMesh::NavMesh() : impl_(std::make_unique<NavMeshImpl>()) {
+  impl_->filter.setIncludeFlags(kNavWalkFlag);
+  impl_->filter.setExcludeFlags(0);
+}
+
+NavMesh::~NavMesh() = default;
+
+void NavMesh::Clear() {
+  impl_->query.reset();
+  impl_->mesh.reset();
+  impl_->polygons = 0;
+  impl_->tiles = 0;
+  ++impl_->version;
+}
+
+bool NavMesh::IsBuilt() const { return impl_->mesh != nullptr; }
+int NavMesh::PolygonCount() const { return impl_->polygons; }
+int NavMesh::TileCount() const { return impl_->tiles; }
+uint32_t NavMesh::Version() const { return impl_->version; }
+const NavMeshBuildSettings& NavMesh::Settings() const { return impl_->settings; }
+
+bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+  Clear();
+  NavMeshBuildSettings s = settings;
+  if (!Positive(s.agentRadius) || !Positive(s.agentHeight) || !Positive(s.cellSize) ||
+      !Positive(s.cellHeight) || !(s.agentMaxClimb >= 0.0f)) {
+    Debug::LogError("Navigation: navmesh settings need a positive agent radius, agent height, "
+                    "cell size and cell height; no navmesh was built.");
+    return false;
+  }
+  s.tileSize = std::clamp(s.tileSize, 16, 1024);
+  s.agentMaxSlopeDegrees = std::clamp(s.agentMaxSlopeDegrees, 0.0f, 89.0f);
+  impl_->settings = s;
+  if (source.Empty()) {
+    Debug::LogWarning("Navigation: no static geometry to build a navmesh from; agents will "
+                      "stand still until one is built.");
+    return false;
+  }
+
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlopeDegrees;
+  cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = int(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = int(s.edgeMaxLength / cfg.cs);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = int(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = int(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = kVertsPerPoly;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+  cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+
+  const glm::vec3 bmin = source.BoundsMin() - glm::vec3(0.0f, cfg.ch, 0.0f);
+  const glm::vec3 bmax = source.BoundsMax() + glm::vec3(0.0f, s.agentHeight, 0.0f);
+  int gw = 0, gh = 0;
+  const float bminA[3] = {bmin.x, bmin.y, bmin.z}, bmaxA[3] = {bmax.x, bmax.y, bmax.z};
+  rcCalcGridSize(bminA, bmaxA, cfg.cs, &gw, &gh);
+  const int tilesX = std::max(1, (gw + cfg.tileSize - 1) / cfg.tileSize);
+  const int tilesZ = std::max(1, (gh + cfg.tileSize - 1) / cfg.tileSize);
+  const unsigned int tileBits = std::min(Log2(NextPow2(unsigned(tilesX * tilesZ))), 14u);
+  if (unsigned(tilesX * tilesZ) > (1u << tileBits)) {
+    Debug::LogError("Navigation: the level needs " + std::to_string(tilesX * tilesZ) +
+                    " navmesh tiles, more than fit; raise cellSize or tileSize.");
+    return false;
+  }
+  const unsigned int polyBits = 22 - tileBits;
+  const float tileWidth = float(cfg.tileSize) * cfg.cs;
+
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  rcVcopy(params.orig, bminA);
+  params.tileWidth = tileWidth;
+  params.tileHeight = tileWidth;
+  params.maxTiles = int(1u << tileBits);
+  params.maxPolys = int(1u << polyBits);
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    Debug::LogError("Navigation: could not set up the navmesh.");
+    return false;
+  }
+
+  // Hand each tile only the triangles that reach into it (with its border).
+  const std::vector<float>& v = source.Vertices();
+  const std::vector<int>& idx = source.Indices();
+  const float border = float(cfg.borderSize) * cfg.cs;
+  std::vector<std::vector<int>> buckets(size_t(tilesX * tilesZ));
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    float mnx = v[size_t(idx[t]) * 3], mxx = mnx, mnz = v[size_t(idx[t]) * 3 + 2], mxz = mnz;
+    for (int k = 1; k < 3; ++k) {
+      const size_t i = size_t(idx[t + size_t(k)]) * 3;
+      mnx = std::min(mnx, v[i]);
+      mxx = std::max(mxx, v[i]);
+      mnz = std::min(mnz, v[i + 2]);
+      mxz = std::max(mxz, v[i + 2]);
+    }
+    const int x0 = std::clamp(int(std::floor((mnx - border - bmin.x) / tileWidth)), 0, tilesX - 1);
+    const int x1 = std::clamp(int(std::floor((mxx + border - bmin.x) / tileWidth)), 0, tilesX - 1);
+    const int z0 = std::clamp(int(std::floor((mnz - border - bmin.z) / tileWidth)), 0, tilesZ - 1);
+    const int z1 = std::clamp(int(std::floor((mxz + border - bmin.z) / tileWidth)), 0, tilesZ - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        std::vector<int>& b = buckets[size_t(z * tilesX + x)];
+        b.insert(b.end(), {idx[t], idx[t + 1], idx[t + 2]});
+      }
+  }
+
+  BuildContext ctx;
+  int tiles = 0, polygons = 0;
+  for (int z = 0; z < tilesZ; ++z) {
+    for (int x = 0; x < tilesX; ++x) {
+      rcConfig tc = cfg;
+      tc.bmin[0] = bmin.x + float(x) * tileWidth - border;
+      tc.bmin[1] = bmin.y;
+      tc.bmin[2] = bmin.z + float(z) * tileWidth - border;
+      tc.bmax[0] = bmin.x + float(x + 1) * tileWidth + border;
+      tc.bmax[1] = bmax.y;
+      tc.bmax[2] = bmin.z + float(z + 1) * tileWidth + border;
+      unsigned char* data = nullptr;
+      int size = 0;
+      if (!BuildTile(ctx, tc, source, buckets[size_t(z * tilesX + x)], x, z, s, &data, &size)) {
+        Debug::LogError("Navigation: building navmesh tile (" + std::to_string(x) + ", " +
+                        std::to_string(z) + ") failed; that part of the level has no navmesh.");
+        continue;
+      }
+      if (!data) continue;
+      if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        Debug::LogError("Navigation: could not add a navmesh tile.");
+        continue;
+      }
+      ++tiles;
+      polygons += reinterpret_cast<const dtMeshHeader*>(data)->polyCount;
+    }
+  }
+  if (polygons == 0) {
+    Debug::LogWarning("Navigation: the level has no walkable surface for agents of radius " +
+                      std::to_string(s.agentRadius) + " m; no navmesh was built.");
+    return false;
+  }
+  std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxPathPolys))) {
+    Debug::LogError("Navigation: could not set up navmesh queries.");
+    return false;
+  }
+  impl_->mesh = std::move(mesh);
+  impl_->query = std::move(query);
+  impl_->tiles = tiles;
+  impl_->polygons = polygons;
+  ++impl_->version;
+  return true;
+}
+
+std::optional<glm::vec3> NavMesh::NearestPoint(glm::vec3 position, float maxDistance) const {
+  if (!IsBuilt() || !(maxDistance > 0.0f)) return std::nullopt;
+  glm::vec3 onMesh;
+  if (!impl_->Nearest(position, glm::vec3(maxDistance), &onMesh)) return std::nullopt;
+  if (glm::length(onMesh - position) > maxDistance) return std::nullopt;
+  return onMesh;
+}
+
+NavPath NavMesh::FindPath(glm::vec3 from, glm::vec3 to) const {
+  NavPath path;
+  if (!IsBuilt()) return path;
+  const NavMeshBuildSettings& s = impl_->settings;
+  const glm::vec3 reach(std::max(2.0f, s.agentRadius * 4.0f), std::max(4.0f, s.agentHeight * 2.0f),
+                        std::max(2.0f, s.agentRadius * 4.0f));
+  glm::vec3 start, end;
+  const dtPolyRef startRef = impl_->Nearest(from, reach, &start);
+  const dtPolyRef endRef = impl_->Nearest(to, reach, &end);
+  if (!startRef || !endRef) return path;
+
+  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  int count = 0;
+  const dtStatus status = impl_->query->findPath(startRef, endRef, &start.x, &end.x,
+                                                 &impl_->filter, polys.data(), &count,
+                                                 kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return path;
+  const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != endRef;
+  if (partial) impl_->query->closestPointOnPoly(polys[size_t(count - 1)], &end.x, &end.x, nullptr);
+
+  std::vector<float> straight(kMaxPathPolys * 3);
+  int corners = 0;
+  if (dtStatusFailed(impl_->query->findStraightPath(&start.x, &end.x, polys.data(), count,
+                                                    straight.data(), nullptr, nullptr, &corners,
+                                                    kMaxPathPolys, 0)))
+    return path;
+  for (int i = 0; i < corners; ++i)
+    path.corners.emplace_back(straight[size_t(i) * 3], straight[size_t(i) * 3 + 1],
+                              straight[size_t(i) * 3 + 2]);
+  path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return path;
+}
+
+}  // namespace sf
