@@ -33,6 +33,14 @@ void UiDrawList::AddText(const DesignRect& rect, std::string text, float size, c
   commands_.push_back(std::move(c));
 }
 
+void UiDrawList::Add(UiCommand command) { commands_.push_back(std::move(command)); }
+
+void UiDrawList::PushClip(const DesignRect& rect) {
+  commands_.emplace_back(std::in_place_type<UiPushClipCommand>, UiPushClipCommand{rect});
+}
+
+void UiDrawList::PopClip() { commands_.emplace_back(std::in_place_type<UiPopClipCommand>); }
+
 void UiDrawList::Clear() {
   commands_.clear();
   toasts_.clear();

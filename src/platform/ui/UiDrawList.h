@@ -60,9 +60,9 @@ public:
                 float fillAmount = 1.f, FillMethod method = FillMethod::Horizontal);
   void AddText(const DesignRect& rect, std::string text, float size, const glm::vec4& colour,
                TextAlign align = TextAlign::UpperLeft, bool wrap = true);
-  void Add(UiCommand command) { commands_.push_back(std::move(command)); }
-  void PushClip(const DesignRect& rect) { commands_.push_back(UiPushClipCommand{rect}); }
-  void PopClip() { commands_.push_back(UiPopClipCommand{}); }
+  void Add(UiCommand command);
+  void PushClip(const DesignRect& rect);
+  void PopClip();
   void AddToast(std::string text, float alpha = 1.f) { toasts_.push_back({std::move(text), alpha}); }
   void Clear();
 
