@@ -129,43 +129,42 @@ float SanitizeMass(float kg) {
   return 1.0f;
 }
 
-// Distance from a world point to the surface of the body's shapes; 0 inside.
-float DistanceToBody(const BodyRecord& r, const btVector3& point) {
+// Distance from a world point to the surface of one of the body's shapes; 0 inside.
+float DistanceToShape(const BodyRecord& r, size_t i, const btVector3& point) {
   const btTransform& bodyT = r.body->getWorldTransform();
-  if (r.shapes.empty()) return (point - bodyT.getOrigin()).length();
-  float best = std::numeric_limits<float>::max();
-  for (size_t i = 0; i < r.shapes.size(); ++i) {
-    const ShapeDesc& s = r.shapes[i];
-    const btTransform shapeT =
-        bodyT * btTransform(ToBt(s.rotation), r.compound ? ToBt(s.center) : btVector3(0, 0, 0));
-    const glm::vec3 p = ToGlm(shapeT.invXform(point));
-    float d = 0.0f;
-    switch (s.type) {
-      case ShapeType::Box:
-        d = glm::length(p - glm::clamp(p, -s.halfExtents, s.halfExtents));
-        break;
-      case ShapeType::Sphere:
-        d = std::max(0.0f, glm::length(p) - s.radius);
-        break;
-      case ShapeType::Capsule: {
-        const float half = std::max(0.0f, s.height * 0.5f - s.radius);
-        const glm::vec3 axis(0.0f, std::clamp(p.y, -half, half), 0.0f);
-        d = std::max(0.0f, glm::length(p - axis) - s.radius);
-        break;
-      }
-      case ShapeType::Mesh: {
-        // A moving mesh is its hull; the hull's bounds are close enough for a blast.
-        glm::vec3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
-        for (const glm::vec3& v : s.vertices) {
-          mn = glm::min(mn, v);
-          mx = glm::max(mx, v);
-        }
-        d = glm::length(p - glm::clamp(p, mn, mx));
-        break;
-      }
+  const ShapeDesc& s = r.shapes[i];
+  const btTransform shapeT =
+      r.compound ? bodyT * btTransform(ToBt(s.rotation), ToBt(s.center)) : bodyT;
+  const glm::vec3 p = ToGlm(shapeT.invXform(point));
+  switch (s.type) {
+    case ShapeType::Box:
+      return glm::length(p - glm::clamp(p, -s.halfExtents, s.halfExtents));
+    case ShapeType::Sphere:
+      return std::max(0.0f, glm::length(p) - s.radius);
+    case ShapeType::Capsule: {
+      const float half = std::max(0.0f, s.height * 0.5f - s.radius);
+      const glm::vec3 axis(0.0f, std::clamp(p.y, -half, half), 0.0f);
+      return std::max(0.0f, glm::length(p - axis) - s.radius);
     }
-    best = std::min(best, d);
+    case ShapeType::Mesh: {
+      // Only the bounds: callers that need the true surface ask Bullet instead.
+      glm::vec3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
+      for (const glm::vec3& v : s.vertices) {
+        mn = glm::min(mn, v);
+        mx = glm::max(mx, v);
+      }
+      return glm::length(p - glm::clamp(p, mn, mx));
+    }
   }
+  return 0.0f;
+}
+
+// Distance from a world point to the nearest shape of the body; for a moving mesh (a hull) its
+// bounds, which is close enough for a blast.
+float DistanceToBody(const BodyRecord& r, const btVector3& point) {
+  if (r.shapes.empty()) return (point - r.body->getWorldTransform().getOrigin()).length();
+  float best = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < r.shapes.size(); ++i) best = std::min(best, DistanceToShape(r, i, point));
   return best;
 }
 
@@ -182,6 +181,14 @@ bool SeenBy(const BodyRecord& r, uint32_t layerMask, TriggerQuery triggers) {
   if ((layerMask & (1u << uint32_t(r.layer))) == 0) return false;
   return !(r.trigger && triggers == TriggerQuery::Ignore);
 }
+
+struct CandidateCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+};
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const PhysicsWorldImpl& w, const btCollisionObject* p, uint32_t m, TriggerQuery t)
@@ -796,7 +803,24 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
   OverlapCallback cb(*impl_, &probe, layerMask, triggers);
-  impl_->world->contactTest(&probe, cb);
+
+  // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet.
+  CandidateCallback candidates;
+  const btVector3 c = ToBt(centre), reach(radius, radius, radius);
+  impl_->broadphase->aabbTest(c - reach, c + reach, candidates);
+  for (const btCollisionObject* obj : candidates.objects) {
+    const BodyRecord* r = impl_->RecordOf(obj);
+    if (!r || !SeenBy(*r, layerMask, triggers)) continue;
+    const bool exact = std::none_of(r->shapes.begin(), r->shapes.end(), [](const ShapeDesc& s) {
+      return s.type == ShapeType::Mesh;
+    });
+    if (!exact) {
+      impl_->world->contactPairTest(&probe, const_cast<btCollisionObject*>(obj), cb);
+      continue;
+    }
+    for (size_t i = 0; i < r->shapes.size(); ++i)
+      if (DistanceToShape(*r, i, c) <= radius) cb.found.insert({impl_->SlotOf(*r), int(i)});
+  }
   out.reserve(cb.found.size());
   for (const auto& [slot, shape] : cb.found) {
     const BodyRecord& r = impl_->records[slot];

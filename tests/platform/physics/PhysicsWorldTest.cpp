@@ -128,6 +128,34 @@ TEST_F(PhysicsWorldTest, OverlapCountsAnyPartInsideInIdOrderOncePerShape) {
   for (size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(again[i].body, hits[i].body);
 }
 
+TEST_F(PhysicsWorldTest, WideOverlapIsExactAtItsRim) {
+  // The enemies' 60 m search: boxes whose nearest face is 59 m off count, 61 m off do not,
+  // whichever way they are turned.
+  struct Case {
+    glm::vec3 centre;
+    glm::vec3 half;
+    float turnDegrees;
+    bool found;
+  };
+  const Case cases[] = {{{62.0f, 3.0f, 0.0f}, {3, 3, 3}, 0.0f, true},
+                        {{64.0f, 3.0f, 0.0f}, {3, 3, 3}, 0.0f, false},
+                        {{0.0f, 3.0f, -67.0f}, {6, 3, 8}, 0.0f, true},
+                        {{0.0f, 3.0f, -69.0f}, {6, 3, 8}, 0.0f, false},
+                        // 65 m off along the diagonal: a corner reaches to 59.3 m, a face to 61.
+                        {{45.96f, 2.0f, 45.96f}, {4, 2, 4}, 0.0f, true},
+                        {{45.96f, 2.0f, 45.96f}, {4, 2, 4}, 45.0f, false}};
+  for (const Case& c : cases) {
+    PhysicsWorld w;
+    BodyDesc d;
+    d.shapes = {ShapeDesc::Box(c.half)};
+    d.position = c.centre;
+    d.rotation = glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 1, 0));
+    w.CreateBody(d);
+    EXPECT_EQ(w.OverlapSphere({0, 1, 0}, 60.0f).size(), c.found ? 1u : 0u)
+        << c.centre.x << " " << c.centre.z;
+  }
+}
+
 TEST_F(PhysicsWorldTest, OverlapFindsAStaticMeshByItsTriangles) {
   // A 100 × 100 m ground made of two triangles; its vertices are all far outside the sphere.
   BodyDesc d;
