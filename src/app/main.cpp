@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/DesktopRunner.h"
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "app/headless/HeadlessRunner.h"
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
   if (o.headless) {
     status = RunHeadless(app);
   } else if (!o.printPrefs) {
-    std::fputs("shiftform: the window front end is not part of this build yet; running headless instead.\n", stderr);
-    status = RunHeadless(app);
+    status = RunDesktop(app);
+    if (status < 0) {
+      std::fputs("shiftform: no window could be opened (no display?); running headless instead.\n", stderr);
+      status = RunHeadless(app);
+    }
   }
   if (o.printPrefs) std::puts(DumpPreferences().dump(2).c_str());
   app.Shutdown();

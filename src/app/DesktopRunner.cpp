@@ -1,0 +1,77 @@
+#include "app/DesktopRunner.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/DesktopInputSource.h"
+#include "app/GameApp.h"
+#include "app/desktop/DesktopApp.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderFrameBuilder.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sf::app {
+
+int RunDesktop(GameApp& app) {
+  const Options& o = app.options();
+  desktop::DesktopOptions dopts;
+  dopts.width = o.width;
+  dopts.height = o.height;
+  dopts.fullscreen = o.fullscreen;
+  desktop::DesktopApp window;
+  if (!window.Open(dopts)) return -1;
+  Application::SetHeadless(false);
+
+  World& world = app.CreateWorld();
+  DesktopInputSource source(window.Input(), world);
+  Input::AddSource(&source);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  int frames = 0;
+  while (!Application::quitRequested()) {
+    if (!window.PollEvents()) break;
+    const auto now = Clock::now();
+    // A long stall (window dragged, debugger) must not become one giant simulation step.
+    const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+    last = now;
+
+    const desktop::InputSnapshot& in = window.Input();
+    PointerInput pointer;
+    pointer.position = in.mouseDesign;
+    pointer.down = in.mouseDown[desktop::InputSnapshot::Left];
+    pointer.held = in.mouseHeld[desktop::InputSnapshot::Left];
+    pointer.up = in.mouseUp[desktop::InputSnapshot::Left];
+    pointer.wheel = in.wheel;
+    if (!in.touches.empty()) {  // the first finger acts as the pointer
+      const desktop::TouchPoint& t = in.touches.front();
+      pointer.position = t.design;
+      pointer.down = t.began;
+      pointer.up = t.ended;
+      pointer.held = !t.ended;
+    }
+
+    ++frames;
+    world.Step(dt, [&] {
+      UiSystem::Of(world).ProcessPointer(pointer);
+      const RenderFrame frame = RenderFrameBuilder::Build(world);
+      UiDrawList ui;
+      UiSystem::Of(world).BuildDrawList(ui);
+      window.Draw(frame, ui);
+      if (!o.screenshot.empty() && frames >= std::max(1, o.screenshotFrames)) {
+        if (window.SaveScreenshot(o.screenshot)) Debug::Log("Screenshot saved to " + o.screenshot);
+        Application::Quit();
+      }
+    });
+    window.Present();
+  }
+  Input::RemoveSource(&source);
+  app.Shutdown();
+  window.Close();
+  return 0;
+}
+
+}  // namespace sf::app
