@@ -18,6 +18,24 @@ void ControlStates::ClearEdges() {
   up.clear();
 }
 
+PointerInput InputSnapshot::ToPointer() const {
+  PointerInput p;
+  if (!touches.empty()) {
+    const TouchPoint& t = touches.front();
+    p.position = t.design;
+    p.down = t.began;
+    p.held = !t.ended;
+    p.up = t.ended;
+    return p;
+  }
+  p.position = mouseDesign;
+  p.down = mouseDown[Left];
+  p.held = mouseHeld[Left];
+  p.up = mouseUp[Left];
+  p.wheel = wheel;
+  return p;
+}
+
 void InputSnapshot::BeginFrame() {
   keys.ClearEdges();
   controllerButtons.ClearEdges();

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ui/UiSystem.h"
+
 namespace sf::desktop {
 
 /// Held / went down this frame / went up this frame, for a set of named controls.
@@ -66,6 +68,8 @@ struct InputSnapshot {
 
   /// Forgets this frame's edges, motion and lifted fingers; keeps what is held.
   void BeginFrame();
+  /// The UI pointer: the first finger while one is down, else the mouse with its left button.
+  PointerInput ToPointer() const;
 };
 
 }  // namespace sf::desktop

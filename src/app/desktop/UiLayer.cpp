@@ -166,24 +166,34 @@ void UiLayer::DrawRect(ImDrawList* dl, const UiRectCommand& c) {
     return;
   }
 
-  // Radial: a fan from the centre, clockwise from 12 o'clock, reaching the rectangle's edge.
+  // Radial: a fan from the centre, clockwise from 12 o'clock, reaching the rectangle's edge. The
+  // rectangle's corners are fan points too, so a full quarter keeps its square corner.
   const glm::vec2 centre = (p0 + p1) * 0.5f, half = (p1 - p0) * 0.5f;
+  const float start = -glm::half_pi<float>(), sweep = glm::two_pi<float>() * fill;
+  std::vector<float> angles;
   const int steps = std::max(2, static_cast<int>(std::ceil(64.f * fill)));
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / steps);
+  for (const glm::vec2 corner : {glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(-1, -1)}) {
+    float a = std::atan2(corner.y * half.y, corner.x * half.x);
+    if (a < start) a += glm::two_pi<float>();
+    if (a < start + sweep) angles.push_back(a);
+  }
+  std::sort(angles.begin(), angles.end());
   const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
   auto uvOf = [&](glm::vec2 p) { return tex ? ImVec2((p.x - p0.x) / (p1.x - p0.x), (p.y - p0.y) / (p1.y - p0.y)) : white; };
   if (tex) dl->PushTextureID(tex);
-  dl->PrimReserve(steps * 3, steps + 2);
+  const int segments = static_cast<int>(angles.size()) - 1;
+  dl->PrimReserve(segments * 3, segments + 2);
   const ImDrawIdx base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
   dl->PrimWriteVtx(V(centre), uvOf(centre), col);
-  for (int i = 0; i <= steps; ++i) {
-    const float angle = -glm::half_pi<float>() + glm::two_pi<float>() * fill * static_cast<float>(i) / steps;
+  for (float angle : angles) {
     const glm::vec2 d(std::cos(angle), std::sin(angle));
     const float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : FLT_MAX,
                              std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : FLT_MAX);
     const glm::vec2 p = centre + d * t;
     dl->PrimWriteVtx(V(p), uvOf(p), col);
   }
-  for (int i = 0; i < steps; ++i) {
+  for (int i = 0; i < segments; ++i) {
     dl->PrimWriteIdx(base);
     dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
     dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + 2 + i));

@@ -16,6 +16,12 @@
 #include "platform/core/Debug.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sf::desktop {
 namespace {
@@ -282,6 +288,62 @@ TEST_F(DesktopAppTest, ThousandsOfMeshesTakeAFewDrawCalls) {
   EXPECT_GT(stats.world.instances, 1000);
   EXPECT_GT(stats.world.shadowCasters, 0);
   EXPECT_LT(stats.DrawCalls(), 50);
+}
+
+// SDL mouse events on the window reach the UI at the right place, also with letterbox bars.
+TEST_F(DesktopAppTest, MouseEventsPressButtonsAndDragSliders) {
+  Input::Reset();
+  World world;
+  GameObject* canvas = UiFactory::CreateCanvas(world, "Canvas");
+  Button* play = UiFactory::CreateButton(canvas, "Play", {500.f, 300.f, 200.f, 80.f}, "Play");
+  int clicks = 0;
+  play->onClick.AddListener([&] { ++clicks; });
+  Slider* volume = UiFactory::CreateSlider(canvas, "Volume", {100.f, 600.f, 400.f, 20.f}, 0.f, 1.f, 0.f);
+  ASSERT_TRUE(ResizeTo(960, 720));  // design scale 0.75, bars of 90 px above and below
+
+  const Uint32 id = SDL_GetWindowID(app_.GetWindow().Handle());
+  auto frame = [&] {
+    app_.PollEvents();
+    UiSystem::Of(world).ProcessPointer(app_.Input().ToPointer());
+    world.Step(1.f / 60.f);
+    UiDrawList ui;
+    UiSystem::Of(world).BuildDrawList(ui);
+    app_.Draw(RenderFrame{}, ui);
+    app_.Present();
+  };
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = id;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = id;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    frame();
+  };
+  frame();
+  // The button's centre, design (600, 340), is window (450, 90 + 255).
+  mouse(SDL_MOUSEBUTTONDOWN, 450, 345);
+  mouse(SDL_MOUSEBUTTONUP, 450, 345);
+  EXPECT_EQ(clicks, 1);
+  // Where the button would be without the bars: design (600, 460), empty.
+  mouse(SDL_MOUSEBUTTONDOWN, 450, 345 + 90);
+  mouse(SDL_MOUSEBUTTONUP, 450, 345 + 90);
+  EXPECT_EQ(clicks, 1);
+  // Press the slider a quarter along, drag to three quarters.
+  const int sliderY = 90 + static_cast<int>(610 * 0.75f);
+  mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(200 * 0.75f), sliderY);
+  EXPECT_NEAR(volume->value(), 0.25f, 0.01f);
+  mouse(SDL_MOUSEMOTION, static_cast<int>(400 * 0.75f), sliderY);
+  mouse(SDL_MOUSEBUTTONUP, static_cast<int>(400 * 0.75f), sliderY);
+  EXPECT_NEAR(volume->value(), 0.75f, 0.01f);
+  Input::Reset();
 }
 
 TEST_F(DesktopAppTest, F11TogglesFullScreen) {
