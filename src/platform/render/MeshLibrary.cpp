@@ -20,7 +20,7 @@ int MeshLibrary::Add(MeshData mesh) {
                     "Check the builder that made it.");
     mesh = {};
   }
-  entries.push_back({std::move(mesh), 1});
+  entries.push_back({std::move(mesh), ++lastStamp_});
   return id;
 }
 
@@ -36,7 +36,7 @@ void MeshLibrary::Replace(int id, MeshData mesh) {
     mesh = {};
   }
   entries[id].mesh = std::move(mesh);
-  ++entries[id].revision;
+  entries[id].revision = ++lastStamp_;
 }
 
 const MeshData* MeshLibrary::Find(int id) {

@@ -18,7 +18,9 @@ public:
   static void Replace(int id, MeshData mesh);
   /// The stored mesh, or nullptr for an unknown id.
   static const MeshData* Find(int id);
-  /// Counts Replace() calls on this id; 0 for an unknown id.
+  /// A stamp that changes whenever the mesh under this id changes, also across Clear() (stamps
+  /// never repeat within a run, so a renderer's cached copy can never be mistaken for current);
+  /// 0 for an unknown id.
   static uint32_t Revision(int id);
   /// Number of ids handed out.
   static int Count();
@@ -28,9 +30,10 @@ public:
 private:
   struct Entry {
     MeshData mesh;
-    uint32_t revision = 1;
+    uint32_t revision = 0;
   };
   static std::vector<Entry>& Entries();
+  static inline uint32_t lastStamp_ = 0;
 };
 
 }  // namespace sf

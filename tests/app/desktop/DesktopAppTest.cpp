@@ -16,6 +16,8 @@
 #include "platform/core/Debug.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -157,7 +159,14 @@ protected:
 };
 
 TEST_F(DesktopAppTest, DrawsLitWorldUnderTheUiAndSavesItAsPng) {
-  const RenderFrame frame = ThreeBoxes();
+  RenderFrame frame = ThreeBoxes();
+  // A mesh built in code, floating on the right.
+  MeshInstance built;
+  built.primitive = Primitive::Mesh;
+  built.meshId = MeshLibrary::Add(PrimitiveMesh::Build(Primitive::Sphere));
+  built.world = glm::scale(glm::translate(glm::mat4(1.f), {7.f, 4.f, 12.f}), glm::vec3(2.f));
+  built.colour = {0.9f, 0.1f, 0.9f, 1.f};
+  frame.meshes.push_back(built);
   const ImagePixels img = DrawOnce(frame, PanelWithTitle());
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
@@ -177,6 +186,10 @@ TEST_F(DesktopAppTest, DrawsLitWorldUnderTheUiAndSavesItAsPng) {
       EXPECT_GT(v[e.channel], v[k] + 40) << "box " << e.channel << " at " << p.x << "," << p.y;
     }
   }
+  const glm::ivec2 bp = PixelOf(frame.camera, img, {7.f, 4.f, 11.f});
+  const Rgb magenta = At(img, bp.x, bp.y);
+  EXPECT_GT(magenta.r, magenta.g + 40) << "the built mesh is drawn";
+  EXPECT_GT(magenta.b, magenta.g + 40);
   // Left stays left: the red box is on the left half, the blue one on the right (no mirroring).
   EXPECT_LT(PixelOf(frame.camera, img, {-4.f, 1.f, 3.f}).x, 640);
   EXPECT_GT(PixelOf(frame.camera, img, {4.f, 1.f, 3.f}).x, 640);
@@ -210,6 +223,7 @@ TEST_F(DesktopAppTest, DrawsLitWorldUnderTheUiAndSavesItAsPng) {
   ASSERT_EQ(back.height, img.height);
   EXPECT_EQ(back.rgba, img.rgba);
   if (const char* keep = std::getenv("SHIFTFORM_KEEP_SCREENSHOT")) ImageFile::SavePng(keep, img);
+  MeshLibrary::Clear();
 }
 
 TEST_F(DesktopAppTest, KeepsTheDesignAspectWithBlackBars) {

@@ -63,7 +63,13 @@ TEST(MeshLibrary, StoresMeshesByIdAndRejectsBrokenOnes) {
 
   const uint32_t before = MeshLibrary::Revision(box);
   MeshLibrary::Replace(box, PrimitiveMesh::Build(Primitive::Sphere));
-  EXPECT_EQ(MeshLibrary::Revision(box), before + 1);
+  const uint32_t replaced = MeshLibrary::Revision(box);
+  EXPECT_NE(replaced, before);
+  // After a clear the same id holds another mesh: its stamp must not match any earlier one.
+  MeshLibrary::Clear();
+  EXPECT_EQ(MeshLibrary::Add(PrimitiveMesh::Build(Primitive::Box)), box);
+  EXPECT_NE(MeshLibrary::Revision(box), before);
+  EXPECT_NE(MeshLibrary::Revision(box), replaced);
   MeshLibrary::Replace(42, PrimitiveMesh::Build(Primitive::Box));
   EXPECT_EQ(MeshLibrary::Find(42), nullptr);
   EXPECT_EQ(Debug::Count("no mesh with id 42"), 1);
