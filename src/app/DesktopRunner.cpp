@@ -39,20 +39,7 @@ int RunDesktop(GameApp& app) {
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
 
-    const desktop::InputSnapshot& in = window.Input();
-    PointerInput pointer;
-    pointer.position = in.mouseDesign;
-    pointer.down = in.mouseDown[desktop::InputSnapshot::Left];
-    pointer.held = in.mouseHeld[desktop::InputSnapshot::Left];
-    pointer.up = in.mouseUp[desktop::InputSnapshot::Left];
-    pointer.wheel = in.wheel;
-    if (!in.touches.empty()) {  // the first finger acts as the pointer
-      const desktop::TouchPoint& t = in.touches.front();
-      pointer.position = t.design;
-      pointer.down = t.began;
-      pointer.up = t.ended;
-      pointer.held = !t.ended;
-    }
+    const PointerInput pointer = window.Input().ToPointer();
 
     ++frames;
     world.Step(dt, [&] {
