@@ -5,6 +5,7 @@
 
 #include "app/DesktopInputSource.h"
 #include "app/GameApp.h"
+#include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -24,6 +25,8 @@ int RunDesktop(GameApp& app) {
   desktop::DesktopApp window;
   if (!window.Open(dopts)) return -1;
   Application::SetHeadless(false);
+  desktop::AudioOutput sound;
+  sound.Open();
 
   World& world = app.CreateWorld();
   DesktopInputSource source(window.Input(), world);
@@ -56,6 +59,7 @@ int RunDesktop(GameApp& app) {
     window.Present();
   }
   Input::RemoveSource(&source);
+  sound.Close();
   app.Shutdown();
   window.Close();
   return 0;
