@@ -1,8 +1,12 @@
 #include "profile/Preferences.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
+#include "platform/net/Reachability.h"
+#include "platform/net/WebFetch.h"
+#include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
 
 namespace {
@@ -96,3 +100,16 @@ bool Preferences::IsItemUnlocked(int index) const {
 }
 
 void Preferences::UnlockItem(int index) { SetUnlockedItems(_unlockedItems + "," + std::to_string(index)); }
+
+bool Preferences::CheckInternetConnectivity() { return sf::Reachability::IsReachable(); }
+
+bool Preferences::IsInternetAvailable() {
+  const std::string url = sf::DeploymentSettings::Current().webProbeUrl;
+  sf::WebFetchOptions options;
+  options.connectTimeoutMs = 5000;
+  options.totalTimeoutMs = 10000;
+  const sf::WebProbeResult r = sf::WebFetch::Probe(url, options);  // the response is closed inside
+  if (!r.responded())
+    throw std::runtime_error("The web probe of \"" + url + "\" got no response: " + r.error);
+  return r.status >= 200 && r.status <= 298;
+}

@@ -75,6 +75,16 @@ public:
   /// only a rig that is still locked, so the list holds no duplicates.
   void UnlockItem(int index);
 
+  // --- connectivity (no profile value is read or written) ---
+  /// True when the device reports any way to the internet; nothing is sent. The main menu's
+  /// outside links ask this before they open an address.
+  static bool CheckInternetConnectivity();
+  /// Loads the deployment's web-probe page ("webProbeUrl"), blocking the calling thread until a
+  /// response arrives (at most about 10 s): true when its HTTP status is 200 to 298, false for any
+  /// other status. No response at all (no network, unknown host, time-out, refused address)
+  /// throws std::runtime_error saying why. Not for a frame's work: nothing in the game calls it.
+  static bool IsInternetAvailable();
+
 private:
   Preferences() = default;
 
