@@ -49,6 +49,7 @@ struct ShapeDesc {
   /// used instead. A mesh must be the only shape of its body.
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;
+  bool convexHull = false;  ///< Mesh: use the hull even on a static body.
   glm::vec3 center{0.0f};                           ///< Offset in the body's frame, metres.
   glm::quat rotation = glm::identity<glm::quat>();  ///< Rotation in the body's frame.
   uint64_t userData = 0;  ///< The caller's tag for this shape (e.g. the collider it stands for).
@@ -124,7 +125,7 @@ struct RayHit {
 
 enum class ContactEventType { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
 
-struct ContactPoint {
+struct BodyContact {
   glm::vec3 point{0.0f};   ///< World position, metres (midway between the two surfaces).
   glm::vec3 normal{0.0f};  ///< Unit normal pointing from body b toward body a.
   float separation = 0.0f; ///< Negative when the surfaces overlap, metres.
@@ -137,8 +138,9 @@ struct ContactEvent {
   BodyHandle a, b;
   uint64_t userDataA = 0, userDataB = 0;
   int shapeA = 0, shapeB = 0;       ///< Shape indices of the first contact point.
+  uint64_t shapeUserDataA = 0, shapeUserDataB = 0;  ///< Those shapes' user data (copied too).
   glm::vec3 relativeVelocity{0.0f}; ///< Collision enter: velocity of a minus b before the step, m/s.
-  std::vector<ContactPoint> points; ///< Collision enter only.
+  std::vector<BodyContact> points; ///< Collision enter only.
 };
 
 }  // namespace sf

@@ -299,6 +299,13 @@ std::vector<ContactEvent> PhysicsWorld::TakeEvents() {
 }
 
 float PhysicsWorld::FixedStep() const { return impl_->settings.fixedStep; }
+
+void PhysicsWorld::SetFixedStep(float seconds) {
+  if (!Positive(seconds) || seconds == impl_->settings.fixedStep) return;
+  impl_->settings.fixedStep = seconds;
+  for (BodyRecord& r : impl_->records)  // drag depends on the step length
+    if (r.alive) impl_->ApplyBodyProperties(r);
+}
 int64_t PhysicsWorld::StepCount() const { return impl_->stepCount; }
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
@@ -538,6 +545,19 @@ void PhysicsWorld::SetDrag(BodyHandle h, float linearDrag, float angularDrag) {
   impl_->ApplyBodyProperties(*r);
 }
 
+void PhysicsWorld::SetFreezeRotation(BodyHandle h, bool freeze) {
+  BodyRecord* r = impl_->Find(h);
+  if (!r || r->freezeRotation == freeze) return;
+  r->freezeRotation = freeze;
+  if (freeze) r->body->setAngularVelocity(btVector3(0, 0, 0));
+  impl_->ApplyBodyProperties(*r);
+}
+
+bool PhysicsWorld::FreezeRotation(BodyHandle h) const {
+  const BodyRecord* r = impl_->Find(h);
+  return r && r->freezeRotation;
+}
+
 bool PhysicsWorld::IsTrigger(BodyHandle h) const {
   const BodyRecord* r = impl_->Find(h);
   return r && r->trigger;
@@ -698,6 +718,7 @@ BodyHandle PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
   BodyDesc body;
   body.type = BodyType::Kinematic;
   body.shapes = {ShapeDesc::Capsule(radius, height)};
+  body.shapes[0].userData = desc.userData;
   body.position = desc.position;
   body.layer = desc.layer;
   body.collisionMask = desc.collisionMask;
@@ -774,7 +795,9 @@ void PhysicsWorld::SetCharacterSize(BodyHandle h, float radius, float height) {
   r->characterState.height = height;
   const bool wasIn = r->inWorld;
   impl_->RemoveFromWorld(*r);
+  const uint64_t shapeUserData = r->shapes.empty() ? r->userData : r->shapes[0].userData;
   r->shapes = {ShapeDesc::Capsule(radius, height)};
+  r->shapes[0].userData = shapeUserData;
   impl_->BuildShapes(*r);
   impl_->ApplyBodyProperties(*r);
   if (wasIn) impl_->AddToWorld(*r);

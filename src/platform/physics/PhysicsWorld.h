@@ -41,6 +41,8 @@ public:
   /// The contact events produced since the last call, in a stable order, and forgets them.
   std::vector<ContactEvent> TakeEvents();
   float FixedStep() const;
+  /// Changes the step length (seconds) used from the next step on.
+  void SetFixedStep(float seconds);
   int64_t StepCount() const;  ///< Steps run since creation.
   void SetGravity(glm::vec3 gravity);
   glm::vec3 Gravity() const;
@@ -85,6 +87,9 @@ public:
   bool UseGravity(BodyHandle body) const;
   void SetUseGravity(BodyHandle body, bool useGravity);
   void SetDrag(BodyHandle body, float linearDrag, float angularDrag);
+  /// A body with frozen rotation is never turned by contacts, forces or torques.
+  void SetFreezeRotation(BodyHandle body, bool freeze);
+  bool FreezeRotation(BodyHandle body) const;
   bool IsTrigger(BodyHandle body) const;
   void SetTrigger(BodyHandle body, bool isTrigger);
   int Layer(BodyHandle body) const;

@@ -110,7 +110,8 @@ void PhysicsWorldImpl::BuildShapes(BodyRecord& r) {
   std::unique_ptr<btCollisionShape> root;
   r.compound = false;
 
-  if (r.shapes.size() == 1 && r.shapes[0].type == ShapeType::Mesh && r.type == BodyType::Static) {
+  if (r.shapes.size() == 1 && r.shapes[0].type == ShapeType::Mesh && r.type == BodyType::Static &&
+      !r.shapes[0].convexHull) {
     const ShapeDesc& s = r.shapes[0];
     auto mesh = std::make_unique<MeshStorage>();
     mesh->vertices.reserve(s.vertices.size() * 3);
@@ -169,6 +170,7 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyRecord& r) {
     }
   }
   if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b->setAngularFactor(r.freezeRotation ? 0.0f : 1.0f);
   b->setCollisionFlags(flags);
   b->updateInertiaTensor();
 
@@ -232,13 +234,8 @@ void PhysicsWorldImpl::DropPairsOf(uint32_t slot) {
       ++it;
       continue;
     }
-    ContactEvent e;
-    e.type = p.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;
-    e.a = p.a;
-    e.b = p.b;
-    e.userDataA = p.userDataA;
-    e.userDataB = p.userDataB;
-    pending.push_back(std::move(e));
+    pending.push_back(
+        p.Event(p.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit));
     it = pairs.erase(it);
   }
 }
@@ -270,8 +267,7 @@ void PhysicsWorldImpl::CollectContacts() {
   struct Current {
     TrackedPair pair;
     bool touching = false;
-    int shapeA = 0, shapeB = 0;
-    std::vector<ContactPoint> points;
+    std::vector<BodyContact> points;
   };
   std::map<uint64_t, Current> current;
 
@@ -303,10 +299,14 @@ void PhysicsWorldImpl::CollectContacts() {
           return (r.compound && index >= 0 && size_t(index) < r.shapes.size()) ? index : 0;
         };
         const int i0 = childIndex(*r0, pt.m_index0), i1 = childIndex(*r1, pt.m_index1);
-        c.shapeA = zeroIsA ? i0 : i1;
-        c.shapeB = zeroIsA ? i1 : i0;
+        const BodyRecord& ra = zeroIsA ? *r0 : *r1;
+        const BodyRecord& rb = zeroIsA ? *r1 : *r0;
+        c.pair.shapeA = zeroIsA ? i0 : i1;
+        c.pair.shapeB = zeroIsA ? i1 : i0;
+        c.pair.shapeUserDataA = ra.shapes.empty() ? 0 : ra.shapes[size_t(c.pair.shapeA)].userData;
+        c.pair.shapeUserDataB = rb.shapes.empty() ? 0 : rb.shapes[size_t(c.pair.shapeB)].userData;
       }
-      ContactPoint cp;
+      BodyContact cp;
       cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal is on body 1 pointing toward body 0.
       const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
@@ -322,45 +322,23 @@ void PhysicsWorldImpl::CollectContacts() {
     auto prev = pairs.find(key);
     const bool wasTouching = prev != pairs.end() && prev->second.trigger == c.pair.trigger;
     if (!c.touching && !wasTouching) continue;
-    now.emplace(key, c.pair);
+    // A pair keeps the shapes it entered with, so its exit names the same colliders.
+    const TrackedPair& pair = now.emplace(key, wasTouching ? prev->second : c.pair).first->second;
     if (!wasTouching) {
-      ContactEvent e;
-      e.type = c.pair.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter;
-      e.a = c.pair.a;
-      e.b = c.pair.b;
-      e.userDataA = c.pair.userDataA;
-      e.userDataB = c.pair.userDataB;
-      e.shapeA = c.shapeA;
-      e.shapeB = c.shapeB;
-      if (!c.pair.trigger) {
-        e.relativeVelocity =
-            velocityBeforeStep[c.pair.a.id - 1] - velocityBeforeStep[c.pair.b.id - 1];
+      ContactEvent e = pair.Event(pair.trigger ? ContactEventType::TriggerEnter
+                                               : ContactEventType::CollisionEnter);
+      if (!pair.trigger) {
+        e.relativeVelocity = velocityBeforeStep[pair.a.id - 1] - velocityBeforeStep[pair.b.id - 1];
         e.points = std::move(c.points);
       }
       enters.push_back(std::move(e));
     }
-    if (c.pair.trigger) {
-      ContactEvent e;
-      e.type = ContactEventType::TriggerStay;
-      e.a = c.pair.a;
-      e.b = c.pair.b;
-      e.userDataA = c.pair.userDataA;
-      e.userDataB = c.pair.userDataB;
-      e.shapeA = c.shapeA;
-      e.shapeB = c.shapeB;
-      stays.push_back(std::move(e));
-    }
+    if (pair.trigger) stays.push_back(pair.Event(ContactEventType::TriggerStay));
   }
   for (auto& [key, p] : pairs) {
     auto it = now.find(key);
     if (it != now.end() && it->second.trigger == p.trigger) continue;
-    ContactEvent e;
-    e.type = p.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit;
-    e.a = p.a;
-    e.b = p.b;
-    e.userDataA = p.userDataA;
-    e.userDataB = p.userDataB;
-    exits.push_back(std::move(e));
+    exits.push_back(p.Event(p.trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit));
   }
   pairs = std::move(now);
   for (auto* list : {&exits, &enters, &stays})

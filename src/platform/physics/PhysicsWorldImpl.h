@@ -49,6 +49,7 @@ struct BodyRecord {
   float linearDrag = 0.0f;
   float angularDrag = 0.05f;
   bool continuous = false;
+  bool freezeRotation = false;
   uint64_t userData = 0;
   std::vector<ShapeDesc> shapes;           // as given (after corrections)
   bool compound = false;                   // root shape is a btCompoundShape
@@ -73,7 +74,23 @@ struct PairFilter : btOverlapFilterCallback {
 struct TrackedPair {
   BodyHandle a, b;
   uint64_t userDataA = 0, userDataB = 0;
+  int shapeA = 0, shapeB = 0;
+  uint64_t shapeUserDataA = 0, shapeUserDataB = 0;
   bool trigger = false;
+
+  ContactEvent Event(ContactEventType type) const {
+    ContactEvent e;
+    e.type = type;
+    e.a = a;
+    e.b = b;
+    e.userDataA = userDataA;
+    e.userDataB = userDataB;
+    e.shapeA = shapeA;
+    e.shapeB = shapeB;
+    e.shapeUserDataA = shapeUserDataA;
+    e.shapeUserDataB = shapeUserDataB;
+    return e;
+  }
 };
 
 struct PhysicsWorldImpl {

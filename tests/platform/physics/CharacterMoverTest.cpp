@@ -32,6 +32,7 @@ protected:
     c.radius = 0.4f;
     c.height = 1.8f;
     c.layer = 3;
+    c.userData = 77;
     return world.CreateCharacter(c);
   }
 
@@ -143,6 +144,7 @@ TEST_F(CharacterMoverTest, FiresTriggersAndIsFoundByQueries) {
       if (e.type == ContactEventType::TriggerEnter) {
         EXPECT_EQ(e.a, coin);
         EXPECT_EQ(e.b, hero);
+        EXPECT_EQ(e.shapeUserDataB, 77u);  // tells which character it was
         ++enters;
       }
   }
@@ -151,6 +153,9 @@ TEST_F(CharacterMoverTest, FiresTriggersAndIsFoundByQueries) {
   const auto found = world.OverlapSphere(world.Position(hero), 60.0f, 1u << 3);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].body, hero);
+  EXPECT_EQ(found[0].shapeUserData, 77u);
+  world.SetCharacterSize(hero, 0.3f, 1.5f);
+  EXPECT_EQ(world.OverlapSphere(world.Position(hero), 1.0f, 1u << 3).at(0).shapeUserData, 77u);
   EXPECT_TRUE(world.IsCharacter(hero));
 }
 
