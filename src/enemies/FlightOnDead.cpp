@@ -1,0 +1,3 @@
+#include "enemies/FlightOnDead.h"
+
+void FlightOnDead::OnDead(const sf::Ref<sf::GameObject>&) {}
