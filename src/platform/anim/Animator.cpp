@@ -128,8 +128,8 @@ const AnimatorParameter* Animator::Find(const std::string& name, AnimatorParamet
     if (p.name != name) continue;
     if (p.type == type) return &p;
     WarnOnce("type|" + name, std::string("Animator ") + call + "(\"" + name + "\") on " +
-                                 (gameObject() ? gameObject()->path() : std::string("?")) + ": the parameter is a " +
-                                 TypeName(p.type) + ", not a " + TypeName(type) + "; the call is ignored.");
+                                 (gameObject() ? gameObject()->path() : std::string("?")) + ": the parameter is of type " +
+                                 TypeName(p.type) + ", not " + TypeName(type) + "; the call is ignored.");
     return nullptr;
   }
   WarnOnce("missing|" + name, std::string("Animator ") + call + "(\"" + name + "\") on " +
