@@ -1,0 +1,120 @@
+#include "platform/kits/WeaponLauncher.h"
+
+#include <algorithm>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/kits/DamageBase.h"
+#include "platform/kits/Projectile.h"
+
+namespace sf {
+
+void WeaponLauncher::Awake() {
+  if (ammoMax < 0) ammoMax = 0;
+  if (ammo < 0 || ammo > ammoMax) ammo = ammoMax;
+}
+
+GameObject* WeaponLauncher::ShotOwner() const {
+  if (GameObject* o = owner.get()) return o;
+  return transform()->root()->gameObject();
+}
+
+float WeaponLauncher::reloadProgress() const {
+  if (!reloading_) return 1.f;
+  if (reloadTime <= 0.f) return 1.f;
+  const double left = reloadDone_ - Time::time();
+  return math::Clamp01(1.f - static_cast<float>(left / reloadTime));
+}
+
+void WeaponLauncher::Reload() {
+  if (infiniteAmmo || reloading_ || ammo >= ammoMax) return;
+  reloading_ = true;
+  reloadDone_ = Time::time() + std::max(0.f, reloadTime);
+  FinishReloadIfDue();
+}
+
+void WeaponLauncher::FinishReloadIfDue() {
+  if (reloading_ && Time::time() + 1e-6 >= reloadDone_) {
+    reloading_ = false;
+    ammo = ammoMax;
+  }
+}
+
+bool WeaponLauncher::Shoot() {
+  if (!active || !isActiveAndEnabled() || Time::timeScale() <= 0.f) return false;
+  const GameObject* tmpl = projectileTemplate.get();
+  if (!tmpl) {
+    if (!warnedNoTemplate_)
+      Debug::LogWarning("WeaponLauncher on '" + name() + "' has no projectile template to fire; set projectileTemplate.");
+    warnedNoTemplate_ = true;
+    return false;
+  }
+  if (ammo < 0) ammo = ammoMax;  // -1 set after Awake still means "full"
+  FinishReloadIfDue();
+  if (reloading_) return false;
+  if (!infiniteAmmo && ammo <= 0) {
+    Reload();
+    return false;
+  }
+  const double now = Time::time();
+  if (now + 1e-6 < nextShotTime_) return false;
+  nextShotTime_ = fireRate > 0.f ? now + 1.0 / fireRate : now;
+
+  World* world = gameObject()->world();
+  const Transform* from = muzzle ? muzzle.get() : transform();
+  const Vec3 position = from->position();
+  const Quat aim = from->rotation();
+  GameObject* shooter = ShotOwner();
+  const int count = std::max(1, projectilesPerShot);
+  lastProjectile_ = nullptr;
+  for (int i = 0; i < count; ++i) {
+    Quat rotation = aim;
+    if (spread > 0.f) {
+      const Vec2 c = Random::insideUnitCircle() * spread;  // degrees off the muzzle's forward
+      rotation = aim * math::Euler(c.y, c.x, 0.f);
+    }
+    GameObject* shot = nullptr;
+    {
+      // Owner and tags are in place before the projectile's first moment runs.
+      World::BuildScope scope(*world);
+      shot = world->Instantiate(tmpl, position, rotation);
+      for (Projectile* p : shot->GetComponentsInChildren<Projectile>(true)) p->owner = shooter;
+      for (DamageBase* d : shot->GetComponentsInChildren<DamageBase>(true)) {
+        d->owner = shooter;
+        d->targetTags = targetTags;
+      }
+    }
+    if (i == 0) lastProjectile_ = shot;
+  }
+  if (const GameObject* fx = muzzleEffect.get()) {
+    GameObject* flash = world->Instantiate(fx, position, aim);
+    // A flash follows the muzzle for its short life.
+    if (muzzle) flash->transform()->SetParent(muzzle.get(), true);
+    Destroy(flash, muzzleEffectLifetime);
+  }
+  ++shotsFired_;
+  if (!infiniteAmmo && --ammo <= 0) Reload();
+  return true;
+}
+
+void WeaponLauncher::Update() {
+  if (ammo < 0) ammo = ammoMax;
+  FinishReloadIfDue();
+  ShowCrosshair();
+}
+
+void WeaponLauncher::ShowCrosshair() {
+  GameObject* c = crosshair.get();
+  const bool want = active && showCrosshair;
+  // Several launchers may share one crosshair: each only writes when its own wish changes.
+  if (!c || want == crosshairShown_) return;
+  crosshairShown_ = want;
+  c->SetActive(want);
+}
+
+}  // namespace sf
