@@ -180,6 +180,9 @@ TEST_F(AdMob_VNXTest, EarnedRewardPaysOnTheMainThreadWhicheverThreadReports) {
     ASSERT_EQ(Toasts::History().size(), 1u);
     EXPECT_EQ(Toasts::History()[0].text, "Reward hase added");
     EXPECT_NE(AdMob_VNX::rewardedAd, shown) << "closing made the next rewarded video";
+    RunSeconds(0.1);
+    EXPECT_TRUE(AdMob_VNX::rewardedAd->IsLoaded());
+    EXPECT_FALSE(Debug::Contains("off the main thread")) << "every handler ran on the main thread";
   }
 }
 

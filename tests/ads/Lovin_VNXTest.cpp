@@ -167,6 +167,7 @@ TEST_F(Lovin_VNXTest, ARewardedInterstitialFromTheSdksThreadPaysOnTheMainThread)
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
   RunSeconds(0.2);
   EXPECT_TRUE(AppLovinSdk::IsIncentInterstitialReady()) << "the next rewarded video was loaded";
+  EXPECT_FALSE(Debug::Contains("off the main thread"));
 }
 
 }  // namespace

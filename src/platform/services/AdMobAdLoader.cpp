@@ -42,6 +42,7 @@ void AdMobAdLoader::SetContent(AdMobNativeAdContent content) { S().content = std
 void AdMobAdLoader::ResetContent() { S() = State{}; }
 
 void AdMobAdLoader::LoadAd(const AdMobAdRequest&) {
+  if (!AdMobNetwork::Sim().OnMainThread("AdLoader.LoadAd")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   const AdKindBehaviour b = sim.Behaviour(kKind);
   std::string failure = AdMobNetwork::CheckLoad(kKind, adUnitId_);

@@ -36,6 +36,7 @@ void AdMobBannerView::Report(std::function<void(AdMobBannerView&)> raise) {
 }
 
 void AdMobBannerView::LoadAd(const AdMobAdRequest&) {
+  if (!AdMobNetwork::Sim().OnMainThread("BannerView.LoadAd")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   if (destroyed_) {
     sim.Warn("LoadAd on a destroyed banner is ignored; create a new one.");
@@ -64,18 +65,21 @@ void AdMobBannerView::LoadAd(const AdMobAdRequest&) {
 }
 
 void AdMobBannerView::Show() {
+  if (!AdMobNetwork::Sim().OnMainThread("BannerView.Show")) return;
   if (destroyed_ || !hidden_) return;
   hidden_ = false;
   AdMobNetwork::Sim().Log("banner " + adUnitId_ + " shown");
 }
 
 void AdMobBannerView::Hide() {
+  if (!AdMobNetwork::Sim().OnMainThread("BannerView.Hide")) return;
   if (destroyed_ || hidden_) return;
   hidden_ = true;
   AdMobNetwork::Sim().Log("banner " + adUnitId_ + " hidden");
 }
 
 void AdMobBannerView::Destroy() {
+  if (!AdMobNetwork::Sim().OnMainThread("BannerView.Destroy")) return;
   if (destroyed_) return;
   destroyed_ = true;
   OnAdLoaded.Clear();

@@ -26,6 +26,7 @@ void AdMobInterstitialAd::Report(std::function<void(AdMobInterstitialAd&)> raise
 }
 
 void AdMobInterstitialAd::LoadAd(const AdMobAdRequest&) {
+  if (!AdMobNetwork::Sim().OnMainThread("InterstitialAd.LoadAd")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   if (destroyed_) {
     sim.Warn("LoadAd on a destroyed interstitial is ignored; create a new one.");
@@ -59,6 +60,7 @@ void AdMobInterstitialAd::LoadAd(const AdMobAdRequest&) {
 }
 
 void AdMobInterstitialAd::Show() {
+  if (!AdMobNetwork::Sim().OnMainThread("InterstitialAd.Show")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   if (state_ != AdMobAdState::Loaded) {
     sim.Warn(std::string("Show on an interstitial that is ") + ToString(state_) + " does nothing; wait until it has loaded.");
@@ -84,6 +86,7 @@ void AdMobInterstitialAd::Show() {
 }
 
 void AdMobInterstitialAd::Destroy() {
+  if (!AdMobNetwork::Sim().OnMainThread("InterstitialAd.Destroy")) return;
   if (destroyed_) return;
   destroyed_ = true;
   state_ = AdMobAdState::Destroyed;

@@ -25,6 +25,7 @@ void AdMobRewardedAd::Report(std::function<void(AdMobRewardedAd&)> raise) {
 }
 
 void AdMobRewardedAd::LoadAd(const AdMobAdRequest&) {
+  if (!AdMobNetwork::Sim().OnMainThread("RewardedAd.LoadAd")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   if (destroyed_) {
     sim.Warn("LoadAd on a destroyed rewarded ad is ignored; create a new one.");
@@ -58,6 +59,7 @@ void AdMobRewardedAd::LoadAd(const AdMobAdRequest&) {
 }
 
 void AdMobRewardedAd::Show() {
+  if (!AdMobNetwork::Sim().OnMainThread("RewardedAd.Show")) return;
   SimulatedAdNetwork& sim = AdMobNetwork::Sim();
   if (state_ != AdMobAdState::Loaded) {
     const std::string why = std::string("The rewarded ad is ") + ToString(state_) + ", not loaded.";
@@ -100,6 +102,7 @@ void AdMobRewardedAd::Show() {
 }
 
 void AdMobRewardedAd::Destroy() {
+  if (!AdMobNetwork::Sim().OnMainThread("RewardedAd.Destroy")) return;
   if (destroyed_) return;
   destroyed_ = true;
   state_ = AdMobAdState::Destroyed;

@@ -123,6 +123,7 @@ void AppLovinSdk::SetSdkKey(const std::string& key) {
 }
 
 void AppLovinSdk::InitializeSdk() {
+  if (!Sim().OnMainThread("InitializeSdk")) return;
   Sim().Seed(Random::seed());
   const std::string& expected = Sim().Settings().sdkKey;
   if (S().sdkKey.empty()) {
@@ -149,11 +150,13 @@ void AppLovinSdk::SetEventListener(const std::string& objectName) {
 const std::string& AppLovinSdk::eventListener() { return S().listener; }
 
 void AppLovinSdk::LoadRewardedInterstitial() {
+  if (!Sim().OnMainThread("LoadRewardedInterstitial")) return;
   ++S().rewardedLoads;
   Load(kRewarded, &State::rewarded, "LOADEDREWARDED", "LOADFAILED");
 }
 
 void AppLovinSdk::PreloadInterstitial() {
+  if (!Sim().OnMainThread("PreloadInterstitial")) return;
   ++S().interLoads;
   Load(kInter, &State::inter, "LOADEDINTER", "LOADINTERFAILED");
 }
@@ -163,6 +166,7 @@ bool AppLovinSdk::HasPreloadedInterstitial() { return S().inter == Slot::Ready; 
 bool AppLovinSdk::IsIncentInterstitialReady() { return S().rewarded == Slot::Ready; }
 
 void AppLovinSdk::ShowInterstitial() {
+  if (!Sim().OnMainThread("ShowInterstitial")) return;
   SimulatedAdNetwork& sim = Sim();
   if (S().inter != Slot::Ready) {
     sim.Warn("ShowInterstitial without a preloaded interstitial; nothing is shown.");
@@ -183,6 +187,7 @@ void AppLovinSdk::ShowInterstitial() {
 }
 
 void AppLovinSdk::ShowRewardedInterstitial() {
+  if (!Sim().OnMainThread("ShowRewardedInterstitial")) return;
   SimulatedAdNetwork& sim = Sim();
   if (S().rewarded != Slot::Ready) {
     sim.Warn("ShowRewardedInterstitial without a ready rewarded interstitial; nothing is shown.");

@@ -111,6 +111,13 @@ void SimulatedAdNetwork::Deliver(const AdKindBehaviour& b, const std::function<v
   t.join();
 }
 
+bool SimulatedAdNetwork::OnMainThread(const char* call) const {
+  if (MainThreadQueue::IsMainThread()) return true;
+  Error(std::string(call) + " was called off the main thread and is ignored; pass the SDK's reports to the main "
+                            "thread (MainThreadQueue::Post) before calling it.");
+  return false;
+}
+
 void SimulatedAdNetwork::Log(const std::string& text) const { Debug::Log(displayName_ + " (simulated): " + text); }
 void SimulatedAdNetwork::Warn(const std::string& text) const {
   Debug::LogWarning(displayName_ + " (simulated): " + text);

@@ -62,6 +62,10 @@ public:
   /// exception thrown by `fn` is logged as an error and goes no further.
   void Deliver(const AdKindBehaviour& behaviour, const std::function<void()>& fn);
 
+  /// True on the main thread. Elsewhere logs an error naming `call` and returns false: the SDK's
+  /// calls are main-thread only, as on the phones, and a call from a callback thread is ignored.
+  bool OnMainThread(const char* call) const;
+
   /// "<displayName> (simulated): <text>" to the debug log, as information / warning / error.
   void Log(const std::string& text) const;
   void Warn(const std::string& text) const;

@@ -98,6 +98,7 @@ std::vector<std::string> VideoAdNetwork::Placements() {
 }
 
 void VideoAdNetwork::Initialize(const std::string& gameId, bool testMode) {
+  if (!Sim().OnMainThread("Initialize")) return;
   SimulatedAdNetwork& sim = Sim();
   if (S().initialized) {
     sim.Log("Initialize called again; the network is already running");
@@ -135,6 +136,7 @@ void VideoAdNetwork::Show() { Show(kDefaultPlacement, {}); }
 void VideoAdNetwork::Show(const std::string& placement) { Show(placement, {}); }
 
 void VideoAdNetwork::Show(const std::string& placement, VideoAdShowOptions options) {
+  if (!Sim().OnMainThread("Show")) return;
   SimulatedAdNetwork& sim = Sim();
   auto it = S().placements.find(placement);
   if (!S().initialized || it == S().placements.end() || it->second.state != PlacementState::Ready) {

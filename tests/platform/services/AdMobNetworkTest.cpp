@@ -263,6 +263,22 @@ TEST_F(AdMobNetworkTest, CallbacksComeOnTheConfiguredThread) {
   }
 }
 
+TEST_F(AdMobNetworkTest, CallsFromACallbackThreadAreRefused) {
+  UseSettings(Settings(R"({"default": {"loadDelay": 0, "callbacks": "other"}})"));
+  AdMobNetwork::Initialize("app-1");
+  auto ad = AdMobInterstitialAd::Create("unit-inter");
+  int loads = 0;
+  ad->OnAdLoaded.Add([&] {
+    ++loads;
+    ad->LoadAd({});  // a handler that forgot to pass itself to the main thread
+  });
+  ad->LoadAd({});
+  Run(3);
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(Debug::Contains("InterstitialAd.LoadAd was called off the main thread and is ignored"));
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
 TEST_F(AdMobNetworkTest, DestroyedAdsReportNothingAndAShownAdStillEnds) {
   UseSettings(Settings(R"({"default": {"loadDelay": 0.5, "showSeconds": 1}})"));
   AdMobNetwork::Initialize("app-1");
