@@ -17,6 +17,10 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+bool Collider::isStaticGeometry() const {
+  return !isTrigger && !IsCharacter() && !state_->moved && !attachedRigidbody();
+}
+
 void Collider::OnEnable() {
   if (PhysicsModule* m = PhysicsModule::Of(gameObject()->world())) m->Register(this);
 }

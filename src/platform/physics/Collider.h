@@ -26,6 +26,8 @@ public:
 
   /// The rigid body this collider moves with (on its object or a parent), or nullptr.
   Rigidbody* attachedRigidbody() const;
+  /// True for level geometry: a solid collider with no rigid body that has never been moved.
+  bool isStaticGeometry() const;
 
   /// The shape in the object's frame with the object's world scale applied.
   virtual ShapeDesc Shape(const Vec3& scale) const = 0;

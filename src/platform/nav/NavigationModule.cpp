@@ -1,0 +1,80 @@
+#include "platform/nav/NavigationModule.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+
+namespace sf {
+
+NavigationModule::NavigationModule(World& world) : world_(world), crowd_(mesh_) {}
+
+NavigationModule::~NavigationModule() {
+  for (NavMeshAgent* a : agents_) a->state_->module = nullptr;
+}
+
+NavigationModule* NavigationModule::Of(World* world) {
+  return world ? world->GetOrCreateModule<NavigationModule>() : nullptr;
+}
+
+bool NavigationModule::Build() {
+  buildWanted_ = false;
+  NavMeshSource source;
+  for (Collider* c : world_.FindObjectsOfType<Collider>(false)) {
+    if (!c->isActiveAndEnabled() || !c->isStaticGeometry()) continue;
+    if (c->gameObject()->GetComponentInParent<NavMeshAgent>()) continue;  // walkers are not ground
+    const Transform* t = c->transform();
+    const ShapeDesc s = c->Shape(t->lossyScale());
+    const Vec3 centre = t->position() + t->rotation() * s.center;
+    const Quat rot = t->rotation() * s.rotation;
+    switch (s.type) {
+      case ShapeType::Box:
+        source.AddBox(centre, s.halfExtents, rot);
+        break;
+      case ShapeType::Sphere:
+        source.AddBox(centre, Vec3(s.radius), rot);
+        break;
+      case ShapeType::Capsule:
+        source.AddBox(centre, Vec3(s.radius, s.height * 0.5f, s.radius), rot);
+        break;
+      case ShapeType::Mesh:
+        source.AddTriangles(s.vertices, s.indices, centre, rot, Vec3(1.f));
+        break;
+    }
+  }
+  if (!mesh_.Build(source, buildSettings)) return false;
+  Debug::Log("Navigation: navmesh built with " + std::to_string(mesh_.PolygonCount()) +
+             " polygons in " + std::to_string(mesh_.TileCount()) + " tiles");
+  return true;
+}
+
+void NavigationModule::EnsureBuilt() {
+  if (buildWanted_) Build();
+}
+
+void NavigationModule::FixedStep(float dt) {
+  if (agents_.empty()) return;
+  const std::vector<NavMeshAgent*> agents = agents_;
+  for (NavMeshAgent* a : agents) a->BeforeStep();
+  crowd_.Update(dt);
+  for (NavMeshAgent* a : agents) a->AfterStep();
+}
+
+void NavigationModule::OnSceneUnloading() {
+  mesh_.Clear();
+  buildWanted_ = true;
+}
+
+void NavigationModule::Register(NavMeshAgent* agent) {
+  if (std::find(agents_.begin(), agents_.end(), agent) != agents_.end()) return;
+  agents_.push_back(agent);
+}
+
+void NavigationModule::Unregister(NavMeshAgent* agent) {
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), agent), agents_.end());
+}
+
+}  // namespace sf
