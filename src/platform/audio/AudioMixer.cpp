@@ -64,7 +64,8 @@ void AudioMixer::TakeTable() {
     snapshotVersion_ = tableVersion_;
   }
   // Both lists are in id order: walk them together, keeping the play position of voices that
-  // carry on and taking the main thread's position for new ones and jumps.
+  // carry on and starting new ones and jumps where they
+  // began.
   merged_.clear();
   size_t j = 0;
   for (const AudioVoice& v : snapshot_) {
@@ -73,11 +74,11 @@ void AudioMixer::TakeTable() {
     if (j < playing_.size() && playing_[j].voice.id == v.id) {
       p = std::move(playing_[j]);
       if (p.voice.seek != v.seek) {
-        p.pos = v.position;
+        p.pos = v.startPosition;
         p.ended = false;
       }
     } else {
-      p.pos = v.position;
+      p.pos = v.startPosition;
       p.lastLeft = v.gainLeft;  // a new sound starts at its level; its clip fades in by itself
       p.lastRight = v.gainRight;
     }

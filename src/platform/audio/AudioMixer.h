@@ -30,8 +30,12 @@ struct AudioVoice {
   bool loop = false;
   bool paused = false;                   ///< held by its source (AudioSource::Pause)
   bool followsListenerPause = true;      ///< held while the listener is paused
-  double position = 0.0;                 ///< samples into the clip, as the main thread reckons it
-  uint32_t seek = 0;                     ///< changes when the voice starts or jumps: the mixer takes `position` then
+  double position = 0.0;                 ///< samples into the clip, as the main thread reckons it now
+  /// Where the voice started or last jumped to, samples. The mixer begins there when it first
+  /// meets the voice or sees `seek` change, so a sound started between two device blocks still
+  /// plays from its start rather than from where the frame's clock has already got to.
+  double startPosition = 0.0;
+  uint32_t seek = 0;                     ///< changes whenever the voice starts or jumps
 };
 
 class AudioMixer {

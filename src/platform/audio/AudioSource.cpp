@@ -53,6 +53,7 @@ void AudioSource::Publish(const Voice& v, bool loops, bool paused) const {
   out.paused = paused;
   out.followsListenerPause = !ignoreListenerPause;
   out.position = v.position;
+  out.startPosition = v.seekPosition;
   out.seek = v.seek;
   AudioMixer::Global().SetVoice(out);
 }
@@ -151,6 +152,7 @@ void AudioSource::setTime(float seconds) {
   if (run_.main.id == 0 || !run_.main.clip) return;
   const double n = run_.main.clip->sampleCount();
   run_.main.position = std::clamp(std::isfinite(seconds) ? seconds * kRate : 0.0, 0.0, n);
+  run_.main.seekPosition = run_.main.position;
   ++run_.main.seek;
   Publish(run_.main, loop, run_.mainPaused);
 }

@@ -87,6 +87,7 @@ private:
     double position = 0.0;  // samples
     float volumeScale = 1.f;
     uint32_t seek = 0;
+    double seekPosition = 0.0;  // where it started or last jumped to, samples
   };
   struct RunState {
     RunState() = default;

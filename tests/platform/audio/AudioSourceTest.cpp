@@ -122,6 +122,20 @@ TEST_F(AudioSourceTest, OneShotsOverlapWhilePlayCutsTheMainClip) {
   EXPECT_EQ(AudioMixer::Global().voiceCount(), 0) << "Stop ends the one-shots too";
 }
 
+TEST_F(AudioSourceTest, ASoundStartedBetweenDeviceBlocksPlaysFromItsStart) {
+  // A click whose first 100 samples are its whole sound.
+  std::vector<float> samples(2000, 0.f);
+  std::fill(samples.begin(), samples.begin() + 100, 0.5f);
+  AudioSource* s = Make("button", std::make_shared<AudioClip>("click", samples), false);
+  s->PlayOneShot(s->clip);
+  Run(1);  // the frame's clock moves the click on by 735 samples before the device asks
+  std::vector<float> out(200 * 2);
+  AudioMixer::Global().Mix(out.data(), 200);
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_FLOAT_EQ(out[2 * 99 + 1], 0.5f);
+  EXPECT_FLOAT_EQ(out[2 * 150], 0.f);
+}
+
 TEST_F(AudioSourceTest, PlayStateRunsOnWallTimeHeadless) {
   auto blip = AudioClip::Tone("blip", 880.f, 0.5f);
   AudioSource* once = Make("once", blip);
