@@ -61,3 +61,39 @@ void BM_OverlapSphereRadius60x1000(benchmark::State& state) {
 BENCHMARK(BM_OverlapSphereRadius60x1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The same city as components: 2,000 static box colliders and 250 crates with rigid bodies,
+// stepped through the world's frame (transform sync both ways and contact moments included).
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+void BM_WorldFrameWithCityColliders(benchmark::State& state) {
+  sf::Debug::SetEcho(false);
+  sf::World world;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-250.0f, 250.0f);
+  std::uniform_real_distribution<float> size(1.0f, 12.0f);
+  sf::GameObject* ground = world.Create("ground");
+  ground->transform()->setPosition({0, -0.5f, 0});
+  ground->AddComponent<sf::BoxCollider>()->size = {520, 1, 520};
+  for (int i = 0; i < 2000; ++i) {
+    sf::GameObject* b = world.Create("building");
+    const float h = size(rng) * 2.0f;
+    b->transform()->setPosition({pos(rng), h * 0.5f, pos(rng)});
+    b->AddComponent<sf::BoxCollider>()->size = {size(rng), h, size(rng)};
+  }
+  for (int i = 0; i < 250; ++i) {
+    sf::GameObject* c = world.Create("crate");
+    c->transform()->setPosition({pos(rng), 2.0f + float(i % 5), pos(rng)});
+    c->AddComponent<sf::BoxCollider>();
+    c->AddComponent<sf::Rigidbody>()->mass = 20.0f;
+  }
+  for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
+  for (auto _ : state) world.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_WorldFrameWithCityColliders)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -277,10 +279,20 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
       }
   }
 
-  BuildContext ctx;
-  int tiles = 0, polygons = 0;
-  for (int z = 0; z < tilesZ; ++z) {
-    for (int x = 0; x < tilesX; ++x) {
+  // Tiles are independent: build them on a few threads, then add them in a fixed order so that
+  // the mesh is the same every time.
+  struct TileResult {
+    unsigned char* data = nullptr;
+    int size = 0;
+    bool failed = false;
+  };
+  const int tileCount = tilesX * tilesZ;
+  std::vector<TileResult> results(static_cast<size_t>(tileCount));
+  std::atomic<int> next{0};
+  auto worker = [&] {
+    BuildContext ctx;
+    for (int i = next++; i < tileCount; i = next++) {
+      const int x = i % tilesX, z = i / tilesX;
       rcConfig tc = cfg;
       tc.bmin[0] = bmin.x + float(x) * tileWidth - border;
       tc.bmin[1] = bmin.y;
@@ -288,22 +300,34 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
       tc.bmax[0] = bmin.x + float(x + 1) * tileWidth + border;
       tc.bmax[1] = bmax.y;
       tc.bmax[2] = bmin.z + float(z + 1) * tileWidth + border;
-      unsigned char* data = nullptr;
-      int size = 0;
-      if (!BuildTile(ctx, tc, source, buckets[size_t(z * tilesX + x)], x, z, s, &data, &size)) {
-        Debug::LogError("Navigation: building navmesh tile (" + std::to_string(x) + ", " +
-                        std::to_string(z) + ") failed; that part of the level has no navmesh.");
-        continue;
-      }
-      if (!data) continue;
-      if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        Debug::LogError("Navigation: could not add a navmesh tile.");
-        continue;
-      }
-      ++tiles;
-      polygons += reinterpret_cast<const dtMeshHeader*>(data)->polyCount;
+      TileResult& r = results[size_t(i)];
+      r.failed = !BuildTile(ctx, tc, source, buckets[size_t(i)], x, z, s, &r.data, &r.size);
     }
+  };
+  const int threads =
+      std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, std::max(1, tileCount / 4)));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+
+  int tiles = 0, polygons = 0;
+  for (int i = 0; i < tileCount; ++i) {
+    TileResult& r = results[size_t(i)];
+    if (r.failed) {
+      Debug::LogError("Navigation: building navmesh tile (" + std::to_string(i % tilesX) + ", " +
+                      std::to_string(i / tilesX) + ") failed; that part of the level has no navmesh.");
+      continue;
+    }
+    if (!r.data) continue;
+    const int tilePolys = reinterpret_cast<const dtMeshHeader*>(r.data)->polyCount;
+    if (dtStatusFailed(mesh->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(r.data);
+      Debug::LogError("Navigation: could not add a navmesh tile.");
+      continue;
+    }
+    ++tiles;
+    polygons += tilePolys;
   }
   if (polygons == 0) {
     Debug::LogWarning("Navigation: the level has no walkable surface for agents of radius " +
