@@ -1,0 +1,125 @@
+#include "content/EnemyPrefabs.h"
+
+#include <gtest/gtest.h>
+
+#include "enemies/DamageManager.h"
+#include "enemies/EnemyPetrolling.h"
+#include "enemies/FindTargetAndAttack.h"
+#include "enemies/GameManager.h"
+#include "level/MyGameManager.h"
+#include "platform/core/LayerMask.h"
+#include "platform/kits/PlayerManager.h"
+#include "platform/kits/WeaponLauncher.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "support/TestWorld.h"
+
+namespace content {
+namespace {
+
+using namespace sf;
+
+class EnemyPrefabsTest : public test::WorldTest {
+protected:
+  EnemyPrefabsTest() {
+    MyGameManager::PlayerHealth = 700;
+    MyGameManager::GameEnd = false;
+    ground = world->Create("Ground");
+    ground->transform()->setPosition({0.f, -0.5f, 0.f});
+    ground->AddComponent<BoxCollider>()->size = {300.f, 1.f, 300.f};
+    world->Create("Score")->AddComponent<GameManager>();
+  }
+  ~EnemyPrefabsTest() override { MyGameManager::PlayerHealth = 700; }
+  /// A stand-in for the robot form: on the "Player" layer, tagged "Player", sharing the health.
+  GameObject* Hero(const Vec3& at) {
+    World::BuildScope scope(*world);
+    GameObject* h = world->Create("Robot");
+    h->setTag("Player");
+    h->setLayer(LayerMask::NameToLayer("Player"));
+    h->transform()->setPosition(at);
+    h->AddComponent<CapsuleCollider>()->center = {0.f, 1.f, 0.f};
+    h->AddComponent<PlayerManager>();
+    h->AddComponent<DamageManager>()->HP = 700;
+    return h;
+  }
+  int Enemies() const { return world->CountWithTag("RoboEnemy") + world->CountWithTag("FlyEnemy"); }
+  GameObject* ground = nullptr;
+};
+
+TEST_F(EnemyPrefabsTest, LevelsPlaceTheirEnemiesUnderTheLevelRoot) {
+  EnemyPrefabs prefabs(*world);
+  for (int level = 1; level <= EnemyPrefabs::kLevelLayouts + 1; ++level) {
+    SCOPED_TRACE(level);
+    GameObject* root = world->Create("Level" + std::to_string(level));
+    root->transform()->setPosition({1000.f * level, 0.f, 0.f});
+    prefabs.PopulateLevel(level, root);
+    const LevelEnemyCounts n = EnemyPrefabs::CountsOfLevel(level);
+    EXPECT_EQ(root->GetComponentsInChildren<DamageManager>().size(), static_cast<size_t>(n.total()));
+    EXPECT_EQ(root->GetComponentsInChildren<EnemyPetrolling>().size(), static_cast<size_t>(n.footRobots));
+    root->SetActive(false);
+  }
+  EXPECT_EQ(EnemyPrefabs::CountsOfLevel(99).total(), EnemyPrefabs::CountsOfLevel(EnemyPrefabs::kLevelLayouts).total());
+  EXPECT_EQ(Enemies(), 0) << "inactive levels count nothing";
+}
+
+TEST_F(EnemyPrefabsTest, FootRobotsPatrolTheNavmeshUntilTheyFindThePlayer) {
+  EnemyPrefabs prefabs(*world);
+  GameObject* robot = prefabs.FootRobot({0.f, 0.f, 0.f}, {{10.f, 0.f, 0.f}, {10.f, 0.f, 10.f}}, false);
+  Run(240);
+  EXPECT_GT(robot->transform()->position().x, 5.f) << "walked toward its first point";
+  EXPECT_TRUE(robot->GetComponent<NavMeshAgent>()->isOnNavMesh());
+  EXPECT_TRUE(robot->GetComponent<EnemyPetrolling>()->enabled());
+  GameObject* hero = Hero({10.f, 0.f, 30.f});
+  Run(2);
+  EXPECT_EQ(robot->GetComponent<FindTargetAndAttack>()->target.get(), hero->transform());
+  EXPECT_FALSE(robot->GetComponent<EnemyPetrolling>()->enabled());
+}
+
+TEST_F(EnemyPrefabsTest, StandingStillTheRobotIsShotDown) {
+  EnemyPrefabs prefabs(*world);
+  GameObject* root = world->Create("Level1");
+  prefabs.PopulateLevel(1, root);
+  Hero({0.f, 0.f, 0.f});
+  int frames = 0;
+  while (MyGameManager::PlayerHealth >= 1 && frames < 60 * 300) {
+    Run(1);
+    ++frames;
+  }
+  EXPECT_LT(MyGameManager::PlayerHealth, 1) << "lost by health within 5 minutes";
+}
+
+TEST_F(EnemyPrefabsTest, PlayerRoundsDestroyEveryEnemyAndScore) {
+  EnemyPrefabs prefabs(*world);
+  GameObject* root = world->Create("Level1");
+  prefabs.PopulateLevel(1, root);
+  GameObject* hero = Hero({0.f, 0.f, 0.f});
+  GameObject* gun = world->Create("Gun", hero);
+  auto* launcher = gun->AddComponent<WeaponLauncher>();
+  launcher->projectileTemplate = prefabs.playerRoundTemplate();
+  launcher->infiniteAmmo = true;
+  launcher->fireRate = 8.f;
+  launcher->active = true;
+  Run(1);
+  const int start = Enemies();
+  ASSERT_EQ(start, EnemyPrefabs::CountsOfLevel(1).total());
+  MyGameManager::PlayerHealth = 1000000;  // this test is about the player's weapons
+  for (int frame = 0; frame < 60 * 120 && Enemies() > 0; ++frame) {
+    // Aim at the nearest enemy from next to it, as a player closing in would.
+    GameObject* best = nullptr;
+    for (const char* tag : {"RoboEnemy", "FlyEnemy"})
+      for (GameObject* e : world->FindGameObjectsWithTag(tag)) best = best ? best : e;
+    if (!best) break;
+    const Vec3 aim = best->transform()->position() + Vec3(0.f, 1.f, 0.f);
+    gun->transform()->setPosition(aim + Vec3(0.f, 0.f, -6.f));
+    gun->transform()->LookAt(aim);
+    launcher->Shoot();
+    Run(1);
+  }
+  EXPECT_EQ(Enemies(), 0);
+  EXPECT_EQ(world->FindObjectOfType<GameManager>()->Killed, 0)
+      << "the player's rounds name no owner, so kills are not scored";
+}
+
+}  // namespace
+}  // namespace content
