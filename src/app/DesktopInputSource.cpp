@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/services/AdOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sf::app {
@@ -41,7 +42,7 @@ void DesktopInputSource::Poll(InputFrame& frame) {
   frame.axes["Mouse ScrollWheel"] = s.wheel * 0.1f;
 
   // A press that lands on a button belongs to the UI, not to the weapons.
-  const bool overUi = UiSystem::Of(world_).HitTest(s.mouseDesign) != nullptr;
+  const bool overUi = AdOverlay::IsShowing() || UiSystem::Of(world_).HitTest(s.mouseDesign) != nullptr;
   if ((s.mouseHeld[desktop::InputSnapshot::Left] && !overUi) || s.keys.Held("left ctrl") ||
       (s.controllerConnected && s.rightTrigger > 0.5f))
     frame.buttons.insert("Fire1");

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/AdOverlayView.h"
 #include "app/DesktopInputSource.h"
 #include "app/GameApp.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/Window.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderFrameBuilder.h"
+#include "platform/services/DeviceDisplay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sf::app {
@@ -43,13 +46,20 @@ int RunDesktop(GameApp& app) {
     last = now;
 
     const PointerInput pointer = window.Input().ToPointer();
+    if (frames == 0 || window.Input().resized) {  // the ad networks size banners from the screen
+      int w = 0, h = 0;
+      window.GetWindow().DrawableSize(w, h);
+      DeviceDisplay::Set(w, h, static_cast<float>(w), 1.f);
+    }
 
     ++frames;
     world.Step(dt, [&] {
-      UiSystem::Of(world).ProcessPointer(pointer);
+      // A full-screen ad sits over the game: it takes the pointer first.
+      if (!AdOverlayView::HandlePointer(pointer)) UiSystem::Of(world).ProcessPointer(pointer);
       const RenderFrame frame = RenderFrameBuilder::Build(world);
       UiDrawList ui;
       UiSystem::Of(world).BuildDrawList(ui);
+      AdOverlayView::Draw(ui);
       window.Draw(frame, ui);
       if (!o.screenshot.empty() && frames >= std::max(1, o.screenshotFrames)) {
         if (window.SaveScreenshot(o.screenshot)) Debug::Log("Screenshot saved to " + o.screenshot);
