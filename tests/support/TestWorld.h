@@ -2,6 +2,8 @@
 // A fresh world for one test: quiet log, clean time, input and random state, stepped at 60 fps.
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -17,6 +19,8 @@ protected:
     Debug::ClearRecord();
     Input::Reset();
     Random::InitState(1);
+    AudioMixer::Global().Reset();  // volume and pause are process-wide
+    Application::ResetQuit();
     world = std::make_unique<World>();
   }
   ~WorldTest() override {
