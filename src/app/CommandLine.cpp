@@ -52,7 +52,9 @@ std::string UsageText() {
       "  --reset-profile         delete every saved preference before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
       "  --offline               treat the network as unreachable\n"
-      "  --screenshot FILE [--screenshot-frames N]   window: save a PNG after N frames and quit\n"
+      "  --screenshot-after N [--screenshot FILE]    window: save a PNG after frame N\n"
+      "  --quit-after N          window: quit after frame N\n"
+      "  --bench-frames N        window: run N frames without vsync, print frame rate and times, quit\n"
       "  --help, --version\n";
 }
 
@@ -103,10 +105,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       if (!value(o.dumpFile) || o.dumpFile.empty()) return fail("--dump needs a file");
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
-    } else if (a == "--screenshot-frames") {
+    } else if (a == "--screenshot-after" || a == "--quit-after" || a == "--bench-frames") {
       long long n;
-      if (!value(v) || !ParseInt(v, 0, 1000000, n)) return fail("--screenshot-frames needs a whole number, got '" + v + "'");
-      o.screenshotFrames = static_cast<int>(n);
+      if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
+      (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
     } else if (a == "--size") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
       long long w, h;

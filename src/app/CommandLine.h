@@ -30,8 +30,10 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
-  std::string screenshot;      ///< desktop: save a screenshot here after screenshotFrames frames, then quit
-  int screenshotFrames = 0;
+  std::string screenshot;      ///< desktop: where --screenshot-after writes (default: screenshots/ in the data folder)
+  int screenshotAfter = 0;     ///< desktop: write a screenshot after this frame (0 = never)
+  int quitAfter = 0;           ///< desktop: quit after this frame (0 = never)
+  int benchFrames = 0;         ///< desktop: run this many frames without vsync and print frame times
 };
 
 struct ParseResult {

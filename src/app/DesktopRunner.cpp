@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 
 #include "app/AdOverlayView.h"
 #include "app/DesktopInputSource.h"
@@ -25,6 +27,7 @@ int RunDesktop(GameApp& app) {
   dopts.width = o.width;
   dopts.height = o.height;
   dopts.fullscreen = o.fullscreen;
+  dopts.vsync = o.benchFrames == 0;  // a benchmark measures the game, not the display
   desktop::DesktopApp window;
   if (!window.Open(dopts)) return -1;
   Application::SetHeadless(false);
@@ -38,6 +41,9 @@ int RunDesktop(GameApp& app) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
+  desktop::FrameTimeStats bench(static_cast<size_t>(std::max(1, o.benchFrames)));
+  long long drawCalls = 0;
+  bool focused = true;
   while (!Application::quitRequested()) {
     if (!window.PollEvents()) break;
     const auto now = Clock::now();
@@ -46,6 +52,11 @@ int RunDesktop(GameApp& app) {
     last = now;
 
     const PointerInput pointer = window.Input().ToPointer();
+    if (window.Input().focused != focused) {  // the level pauses; the speakers go quiet meanwhile
+      focused = window.Input().focused;
+      sound.SetMuted(!focused);
+      world.SendApplicationFocus(focused);
+    }
     if (frames == 0 || window.Input().resized) {  // the ad networks size banners from the screen
       int w = 0, h = 0;
       window.GetWindow().DrawableSize(w, h);
@@ -61,12 +72,29 @@ int RunDesktop(GameApp& app) {
       UiSystem::Of(world).BuildDrawList(ui);
       AdOverlayView::Draw(ui);
       window.Draw(frame, ui);
-      if (!o.screenshot.empty() && frames >= std::max(1, o.screenshotFrames)) {
-        if (window.SaveScreenshot(o.screenshot)) Debug::Log("Screenshot saved to " + o.screenshot);
-        Application::Quit();
+      if (o.screenshotAfter > 0 && frames == o.screenshotAfter) {
+        std::string path = o.screenshot;
+        if (path.empty()) {
+          std::error_code ec;
+          std::filesystem::create_directories(desktop::DesktopApp::ScreenshotFolder(), ec);
+          path = desktop::DesktopApp::ScreenshotFolder() + "/shiftform-frame-" + std::to_string(frames) + ".png";
+        }
+        if (window.SaveScreenshot(path)) Debug::Log("Screenshot saved: " + path);
       }
     });
     window.Present();
+    // Escape on the main menu leaves the game (elsewhere the scenes give it their own meaning).
+    if (Input::GetKeyDown(KeyCode::Escape) && world.activeSceneName() == "MainMenu") Application::Quit();
+    if (o.benchFrames > 0) {
+      bench.Add(std::chrono::duration<double>(Clock::now() - now).count());
+      drawCalls += window.LastFrameStats().DrawCalls();
+    }
+    if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
+  }
+  if (o.benchFrames > 0 && frames > 0) {
+    std::printf("%d frames of '%s': %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, %.1f draw calls per frame\n",
+                frames, world.activeSceneName().c_str(), bench.FramesPerSecond(), bench.Median() * 1000.0,
+                bench.Percentile(0.99) * 1000.0, static_cast<double>(drawCalls) / frames);
   }
   Input::RemoveSource(&source);
   sound.Close();

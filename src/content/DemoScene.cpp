@@ -10,6 +10,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 
 using namespace sf;
 
@@ -118,6 +121,11 @@ void BuildDemo(World& w) {
   sun->AddComponent<Light>();
   sun->transform()->setEulerAngles({50.f, -30.f, 0.f});
 
+  GameObject* canvas = UiFactory::CreateCanvas(w, "Canvas");
+  Image* banner = UiFactory::CreatePanel(canvas, "Banner", {0.f, 0.f, 1280.f, 64.f}, DemoBannerColour());
+  UiFactory::CreateText(banner->gameObject(), "Title", {24.f, 0.f, 1000.f, 64.f},
+                        "Shiftform engine demo: the turret shoots the drones down", 28.f);
+
   GameObject* drone = w.CreateTemplate("Drone");
   drone->setTag("Drone");
   drone->AddComponent<DemoDrone>();
@@ -138,6 +146,8 @@ void BuildDemo(World& w) {
 }
 
 }  // namespace
+
+sf::Vec4 DemoBannerColour() { return {0.10f, 0.16f, 0.30f, 1.f}; }
 
 void RegisterDemoScene() { World::RegisterScene(100, "Demo", BuildDemo); }
 

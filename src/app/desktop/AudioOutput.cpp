@@ -45,6 +45,10 @@ bool AudioOutput::Open() {
   return true;
 }
 
+void AudioOutput::SetMuted(bool muted) {
+  if (device_) SDL_PauseAudioDevice(device_, muted ? 1 : 0);
+}
+
 void AudioOutput::Close() {
   if (device_) {
     SDL_CloseAudioDevice(device_);

@@ -15,6 +15,8 @@ public:
   bool Open();
   void Close();
   bool isOpen() const { return device_ != 0; }
+  /// Silences the device (the window lost the focus) without stopping the game's sounds.
+  void SetMuted(bool muted);
 
 private:
   unsigned device_ = 0;  // SDL_AudioDeviceID

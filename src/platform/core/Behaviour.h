@@ -125,6 +125,8 @@ public:
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnTriggerStay(Collider*) {}
   virtual void OnTriggerExit(Collider*) {}
+  /// The game window gained (true) or lost (false) the focus. Desktop only.
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
   /// Texts a behaviour shows on screen (UI texts), for the headless dump; nullptr when none.
   virtual const std::string* displayedText() const { return nullptr; }

@@ -720,6 +720,13 @@ void World::AddSceneLoadedListener(std::function<void(const std::string&)> fn) {
   sceneLoadedListeners_.push_back(std::move(fn));
 }
 
+void World::SendApplicationFocus(bool hasFocus) {
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->awoken_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->OnApplicationFocus(hasFocus);
+  }
+}
+
 bool World::Click(const std::string& path) {
   GameObject* obj = Find(path);
   if (!obj) {

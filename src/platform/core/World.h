@@ -156,6 +156,9 @@ public:
     return raw;
   }
 
+  /// Tells every awake behaviour on an active object that the window gained or lost the focus.
+  void SendApplicationFocus(bool hasFocus);
+
   // --- input scripting ---
   /// Presses the UI element at this object path (sends it "OnPointerClick"). False and logged
   /// when there is no such active object or it does not take clicks.

@@ -29,6 +29,7 @@ public:
   void LateUpdate() override { Note("LateUpdate"); }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationFocus(bool has) override { Note(has ? "Focus" : "Blur"); }
   void Ping() { Note("Invoke"); }
   Co<void> Seq() {
     co_await NextFrame();
@@ -118,6 +119,17 @@ TEST_F(LifecycleTest, DisabledBehaviourSkipsUpdateAndDeactivatingParentReachesCh
   EXPECT_TRUE(child->activeSelf());
   Run(1);
   EXPECT_EQ(Take(), (Log{"r:OnEnable", "r:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, FocusChangesReachAwakeBehavioursOnActiveObjectsOnly) {
+  world->Create("a")->AddComponent<Recorder>("a");
+  GameObject* off = world->Create("b");
+  off->AddComponent<Recorder>("b");
+  off->SetActive(false);
+  Take();
+  world->SendApplicationFocus(false);
+  world->SendApplicationFocus(true);
+  EXPECT_EQ(Take(), (Log{"a:Blur", "a:Focus"}));
 }
 
 }  // namespace
