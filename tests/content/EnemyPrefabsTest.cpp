@@ -8,6 +8,8 @@
 #include "enemies/GameManager.h"
 #include "level/MyGameManager.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/kits/PlayerManager.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -119,6 +121,35 @@ TEST_F(EnemyPrefabsTest, PlayerRoundsDestroyEveryEnemyAndScore) {
   EXPECT_EQ(Enemies(), 0);
   EXPECT_EQ(world->FindObjectOfType<GameManager>()->Killed, 0)
       << "the player's rounds name no owner, so kills are not scored";
+}
+
+/// Positions of every enemy after `frames` frames of a fresh arena run with `seed`.
+std::vector<Vec3> PatrolRun(uint64_t seed, int frames) {
+  Time::Reset();
+  Random::InitState(seed);
+  World w;
+  GameObject* ground = w.Create("Ground");
+  ground->transform()->setPosition({0.f, -0.5f, 0.f});
+  ground->AddComponent<BoxCollider>()->size = {300.f, 1.f, 300.f};
+  EnemyPrefabs prefabs(w);
+  GameObject* level = w.Create("Level");
+  prefabs.PopulateLevel(3, level);
+  for (int i = 0; i < frames; ++i) w.Step(1.f / 60.f);
+  std::vector<Vec3> out;
+  for (const char* tag : {"RoboEnemy", "FlyEnemy"})
+    for (GameObject* e : w.FindGameObjectsWithTag(tag)) out.push_back(e->transform()->position());
+  Time::Reset();
+  return out;
+}
+
+TEST(EnemyPatrolRunTest, SameSeedSameRunAndAnotherSeedAnotherPatrol) {
+  Debug::SetEcho(false);
+  const auto a = PatrolRun(11, 900);
+  const auto b = PatrolRun(11, 900);
+  const auto c = PatrolRun(12, 900);
+  ASSERT_EQ(a.size(), static_cast<size_t>(EnemyPrefabs::CountsOfLevel(3).total()));
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c) << "the random patrols choose other points and pauses";
 }
 
 }  // namespace
