@@ -139,7 +139,7 @@ public:
   void levelComplete();
   /// The window lost (false) or got back (true) the focus: losing it while the level is being
   /// played pauses exactly as the pause button does.
-  void OnApplicationFocus(bool hasFocus);
+  void OnApplicationFocus(bool hasFocus) override;
 
   // --- form switching ---
   void btnCarToTransformer();
