@@ -14,12 +14,13 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchController.h"
+#include "platform/kits/CarCamera.h"
+#include "platform/kits/FlightView.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/SceneLoader.h"
 #include "platform/kits/SoundManager.h"
 #include "platform/kits/TypewriterText.h"
 #include "platform/kits/WeaponController.h"
-#include "platform/render/Camera.h"
 #include "platform/net/OpenAddress.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DeploymentSettings.h"
@@ -27,6 +28,8 @@
 #include "platform/store/RemoteSettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "player/HeroCamera.h"
+#include "player/HeroWeapon.h"
 #include "profile/Preferences.h"
 
 using namespace sf;
@@ -433,14 +436,15 @@ void MyGameManager::FlyCarToCar() {
 }
 
 void MyGameManager::switchWeapons() {
-  WeaponController* weapons = nullptr;
+  int* current = nullptr;
   if (CurPlayerType == 1) {
-    if (GameObject* robot = PlayableRobot()) weapons = robot->GetComponentInChildren<WeaponController>(true);
+    if (GameObject* robot = PlayableRobot())
+      if (auto* weapons = robot->GetComponent<HeroWeapon>()) current = &weapons->CurrentWeapon;
   } else if (CurPlayerType == 3) {
-    if (CarFlying) weapons = CarFlying->GetComponentInChildren<WeaponController>(true);
+    if (CarFlying)
+      if (auto* weapons = CarFlying->GetComponentInChildren<WeaponController>(true)) current = &weapons->CurrentWeapon;
   }
-  if (!weapons) return;
-  weapons->CurrentWeapon = weapons->CurrentWeapon != 1 ? 1 : 0;
+  if (current) *current = *current != 1 ? 1 : 0;
 }
 
 // ------------------------------------------------------------------------------ end flows
@@ -586,22 +590,17 @@ void MyGameManager::SetMiniMapTarget(GameObject* target) {
 }
 
 void MyGameManager::SetCarCameraFollow(bool on) {
-  // Every behaviour on the car camera that steers it; the camera and the ears stay as they are.
   if (!CarCamera) return;
-  for (const auto& b : CarCamera->behaviours()) {
-    if (dynamic_cast<Camera*>(b.get()) || dynamic_cast<AudioListener*>(b.get())) continue;
-    b->setEnabled(on);
-  }
+  if (auto* chase = CarCamera->GetComponent<sf::CarCamera>()) chase->setEnabled(on);
 }
 
 void MyGameManager::SetAirCameraTarget(GameObject* target) {
-  // The flight views take their target through the named operation "SetTarget".
-  if (AirCamera) AirCamera->SendMessage("SetTarget", target);
+  if (!AirCamera) return;
+  if (auto* view = AirCamera->GetComponent<FlightView>()) view->SetTarget(target);
 }
 
 void MyGameManager::EnableRobotControls(GameObject* robot) {
   if (!robot) return;
-  const size_t i = static_cast<size_t>(curPlayer - 1);
-  for (const auto* list : {&HeroCameras, &HeroWeapons})
-    if (i < list->size() && (*list)[i]) (*list)[i]->setEnabled(true);
+  if (auto* camera = robot->GetComponent<HeroCamera>()) camera->setEnabled(true);
+  if (auto* weapons = robot->GetComponent<HeroWeapon>()) weapons->setEnabled(true);
 }

@@ -119,9 +119,6 @@ public:
   sf::Ref<sf::GameObject> SweatchWeaponButton;  ///< the weapon-switch button
   sf::Ref<sf::GameObject> btnPauseO;            ///< the pause button
   sf::Ref<sf::GameObject> MiniMap;              ///< the minimap; it follows the form in play
-  /// The robot rigs' camera and weapon behaviours, index = chosen player - 1. The scene keeps
-  /// them disabled until the intro ends; btn_Done enables those of the chosen rig.
-  std::vector<sf::Ref<sf::Behaviour>> HeroCameras, HeroWeapons;
 
   // --- engine moments ---
   void OnEnable() override;

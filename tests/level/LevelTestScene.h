@@ -28,6 +28,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchZone.h"
+#include "platform/kits/CarCamera.h"
+#include "platform/kits/FlightView.h"
+#include "platform/kits/HeroController.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/TypewriterText.h"
 #include "platform/kits/WeaponController.h"
@@ -40,6 +43,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "player/HeroCamera.h"
+#include "player/HeroWeapon.h"
 #include "profile/Preferences.h"
 #include "support/TestWorld.h"
 
@@ -168,8 +173,9 @@ protected:
     gm->MainCamera = cam("MainCamera", 0.f, false);
     gm->TransformerCamera = cam("TransformerCamera", 1.f, false);
     gm->CarCamera = cam("CarCamera", 1.f, false);
-    carFollow = gm->CarCamera->AddComponent<MiniMap>();  // stands in for any behaviour steering it
+    carFollow = gm->CarCamera->AddComponent<CarCamera>();
     gm->AirCamera = cam("AirCamera", 1.f, false);
+    airView = gm->AirCamera->AddComponent<FlightView>();
     gm->AnimatedCamera = cam("AnimatedCamera", 2.f, false);
     auto* introAnim = gm->AnimatedCamera->AddComponent<Animator>();
     introAnim->AddInteger("Level");
@@ -183,10 +189,13 @@ protected:
     // Player rig 1.
     robot = Obj(nullptr, "Robot1", false);
     robot->setTag("Player");
-    robotWeapons = robot->AddComponent<WeaponController>();
+    robot->AddComponent<HeroController>();
+    heroCamera = robot->AddComponent<HeroCamera>();
+    heroCamera->cam = gm->TransformerCamera->transform();
+    heroCamera->setEnabled(false);
+    robotWeapons = robot->AddComponent<HeroWeapon>();
     robotWeapons->setEnabled(false);
     gm->TrasformerPlayers.push_back(robot);
-    gm->HeroWeapons.push_back(robotWeapons);
     lm->Players.push_back(robot);
     carTemplate = world->CreateTemplate("Car1");
     gm->CarPlayers.push_back(carTemplate);
@@ -285,7 +294,9 @@ protected:
   levelManager* lm = nullptr;
   MyGameManager* gm = nullptr;
   GameObject* robot = nullptr;
-  WeaponController* robotWeapons = nullptr;
+  HeroWeapon* robotWeapons = nullptr;
+  HeroCamera* heroCamera = nullptr;
+  FlightView* airView = nullptr;
   GameObject* carTemplate = nullptr;
   GameObject* flyTemplate = nullptr;
   GameObject* rigToCar = nullptr;
@@ -295,7 +306,7 @@ protected:
   TransformerToCar* toRobot = nullptr;
   TouchController* robotZones = nullptr;
   TouchController* airZones = nullptr;
-  MiniMap* carFollow = nullptr;
+  CarCamera* carFollow = nullptr;
   Text* briefing = nullptr;
   CompletePanelScript* complete = nullptr;
 };

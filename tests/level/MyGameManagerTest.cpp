@@ -71,6 +71,7 @@ TEST_F(MyGameManagerTest, LevelStartReadsTheProfileAndResetsTheRecord) {
   EXPECT_EQ(gm->AnimatedCamera->GetComponent<Animator>()->GetInteger("Level"), 3);
   EXPECT_FALSE(Active(gm->MainCamera));
   EXPECT_FALSE(robotWeapons->enabled()) << "weapons wait for the end of the intro";
+  EXPECT_FALSE(heroCamera->enabled());
   EXPECT_FALSE(Active(gm->FreeModeLevel));
 }
 
@@ -183,6 +184,7 @@ TEST_F(MyGameManagerTest, BriefingClosesOnceWhicheverOfButtonAndIntroEndComesFir
   EXPECT_TRUE(Active(gm->TransformerCamera));
   EXPECT_FALSE(Active(gm->AnimatedCamera));
   EXPECT_TRUE(robotWeapons->enabled());
+  EXPECT_TRUE(heroCamera->enabled());
 
   ToCar();
   ASSERT_EQ(MyGameManager::CurPlayerType, 2);
@@ -366,6 +368,8 @@ TEST_F(MyGameManagerTest, CarToFlyingCarAndBack) {
   EXPECT_FALSE(Active(gm->CarCanvas));
   EXPECT_TRUE(Active(gm->FlyCarButton));
   EXPECT_EQ(Followed(), gm->CarFlying.get());
+  EXPECT_EQ(airView->target.get(), gm->CarFlying.get());
+  EXPECT_FALSE(Active(gm->MainCamera));
   Run(1);
   EXPECT_FALSE(TouchLayer::ChangeOccour);
   EXPECT_TRUE(airZones->zones[1]->graphicVisible());
