@@ -1,7 +1,9 @@
 #include "platform/kits/WeaponLauncher.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/audio/AudioSource.h"  // complete before SoundManager.h, which holds Refs to it
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -11,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/kits/DamageBase.h"
 #include "platform/kits/Projectile.h"
+#include "platform/kits/SoundManager.h"
 
 namespace sf {
 
@@ -83,7 +86,10 @@ bool WeaponLauncher::Shoot() {
       // Owner and tags are in place before the projectile's first moment runs.
       World::BuildScope scope(*world);
       shot = world->Instantiate(tmpl, position, rotation);
-      for (Projectile* p : shot->GetComponentsInChildren<Projectile>(true)) p->owner = shooter;
+      for (Projectile* p : shot->GetComponentsInChildren<Projectile>(true)) {
+        p->owner = shooter;
+        if (GameObject* t = locked_.get()) p->target = t->transform();
+      }
       for (DamageBase* d : shot->GetComponentsInChildren<DamageBase>(true)) {
         d->owner = shooter;
         d->targetTags = targetTags;
@@ -97,6 +103,7 @@ bool WeaponLauncher::Shoot() {
     if (muzzle) flash->transform()->SetParent(muzzle.get(), true);
     Destroy(flash, muzzleEffectLifetime);
   }
+  if (shotSound) SoundManager::PlaySound(shotSound, position, shotVolume);
   ++shotsFired_;
   if (!infiniteAmmo && --ammo <= 0) Reload();
   return true;
@@ -106,6 +113,45 @@ void WeaponLauncher::Update() {
   if (ammo < 0) ammo = ammoMax;
   FinishReloadIfDue();
   ShowCrosshair();
+  Seek();
+}
+
+void WeaponLauncher::Seek() {
+  if (!lockOn || !active) {
+    locked_ = nullptr;
+    return;
+  }
+  const Transform* from = muzzle ? muzzle.get() : transform();
+  const Vec3 origin = from->position();
+  const Vec3 ahead = from->forward();
+  const float minCos = std::cos(lockAngle * math::kDeg2Rad);
+  const World* world = gameObject()->world();
+  GameObject* best = nullptr;
+  float bestCos = -2.f;
+  for (const std::string& tag : targetTags) {
+    for (GameObject* o : world->FindGameObjectsWithTag(tag)) {
+      const Vec3 to = o->transform()->position() - origin;
+      const float d = glm::length(to);
+      if (d < 1e-4f || d > lockDistance) continue;
+      const float c = glm::dot(to / d, ahead);
+      if (c >= minCos && c > bestCos) {
+        bestCos = c;
+        best = o;
+      }
+    }
+  }
+  locked_ = best;
+}
+
+void WeaponLauncher::ContributeToFrame(RenderFrame& frame) const {
+  const GameObject* t = locked_.get();
+  if (!t || !active || !lockOn || !t->activeInHierarchy()) return;
+  if (hideMarkers && hideMarkers()) return;
+  Particle marker;
+  marker.position = t->transform()->position();
+  marker.size = markerSize;
+  marker.colour = markerColor;
+  frame.particles.push_back(marker);
 }
 
 void WeaponLauncher::ShowCrosshair() {

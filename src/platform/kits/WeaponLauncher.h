@@ -10,19 +10,28 @@
 //
 // Pacing and reloading run on scaled game time: a frozen game (time scale 0) fires nothing and
 // reloads nothing.
+//
+// A seeking launcher (`lockOn`) locks onto the object of one of its target tags that lies nearest
+// the muzzle's line within `lockDistance` and `lockAngle`, hands it to its projectiles as their
+// homing target, and marks it in the drawn frame while the launcher is active. The markers draw
+// nothing while `hideMarkers` (set by the game, e.g. to its paused flag) returns true.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/render/FrameContributor.h"
 
 namespace sf {
 
 class GameObject;
 class Transform;
 
-class WeaponLauncher : public BehaviourOf<WeaponLauncher> {
+class WeaponLauncher : public BehaviourOf<WeaponLauncher>, public FrameContributor {
 public:
   // --- what weapon sets write ---
   std::vector<std::string> targetTags{"Enemy"};  ///< tags the projectiles may damage
@@ -47,6 +56,18 @@ public:
   Ref<GameObject> muzzleEffect;     ///< template spawned at the muzzle for each shot; optional
   float muzzleEffectLifetime = 0.5f;  ///< seconds the muzzle effect lives
   Ref<GameObject> crosshair;        ///< UI object shown while active and showCrosshair; optional
+  std::shared_ptr<const AudioClip> shotSound;  ///< played at the muzzle for each shot; optional
+  float shotVolume = 1.f;           ///< 0..1, times the global effects volume
+
+  // --- seeking ---
+  bool lockOn = false;         ///< lock onto targets and steer the projectiles at them
+  float lockDistance = 150.f;  ///< units from the muzzle
+  float lockAngle = 20.f;      ///< degrees off the muzzle's forward
+  Vec4 markerColor{1.f, 0.25f, 0.2f, 0.9f};  ///< RGBA 0..1 of the lock-on marker
+  float markerSize = 1.5f;     ///< units, edge of the marker square at the target
+  /// While this returns true, no launcher draws its lock-on marker (the game hangs its paused
+  /// flag here). Empty: markers always draw.
+  static inline std::function<bool()> hideMarkers;
 
   /// Fires one shot when the launcher is active, has a projectile template, the fire rate allows
   /// it, and the magazine is not empty. Returns whether a shot left. Running the magazine dry
@@ -63,9 +84,12 @@ public:
   GameObject* lastProjectile() const { return lastProjectile_.get(); }
   /// The owner given to the shots: `owner`, or the root of this launcher's object.
   GameObject* ShotOwner() const;
+  /// The object locked onto now, or nullptr.
+  GameObject* lockedTarget() const { return locked_.get(); }
 
   void Awake() override;
   void Update() override;
+  void ContributeToFrame(RenderFrame& frame) const override;
 
   static void RegisterMethods(Methods<WeaponLauncher>& m) {
     m.Add("Shoot", &WeaponLauncher::ShootByName);
@@ -76,6 +100,7 @@ private:
   void ShootByName() { Shoot(); }
   void FinishReloadIfDue();
   void ShowCrosshair();
+  void Seek();
 
   double nextShotTime_ = 0.0;   // scaled time from which the next shot may leave
   bool reloading_ = false;
@@ -84,6 +109,7 @@ private:
   bool crosshairShown_ = false; // what this launcher last asked of the crosshair
   bool warnedNoTemplate_ = false;
   Ref<GameObject> lastProjectile_;
+  Ref<GameObject> locked_;
 };
 
 }  // namespace sf

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderFrameBuilder.h"
 #include "platform/core/Time.h"
 #include "platform/kits/DamageBase.h"
 #include "platform/kits/Projectile.h"
@@ -156,6 +158,87 @@ TEST_F(WeaponLauncherTest, MuzzleEffectAndCrosshairFollowTheLauncher) {
   launcher->active = false;
   Run();
   EXPECT_FALSE(cross->activeSelf());
+}
+
+TEST_F(WeaponLauncherTest, ShotSoundPlaysAtTheMuzzle) {
+  launcher->infiniteAmmo = true;
+  launcher->shotSound = AudioClip::Noise("shot", 0.2f, 0.5f, 0.05f);
+  Run();
+  ASSERT_TRUE(launcher->Shoot());
+  int sounding = 0;
+  for (AudioSource* a : world->FindObjectsOfType<AudioSource>()) {
+    if (a->oneShotCount() + a->isPlaying() == 0) continue;
+    ++sounding;
+    EXPECT_NEAR(a->transform()->position().z, 2.f, 1e-4f) << "heard from the muzzle";
+  }
+  EXPECT_EQ(sounding, 1);
+}
+
+// A game carrier: the kit's damage base with rules of its own.
+class RocketCarrier : public BehaviourOf<RocketCarrier, DamageBase> {
+public:
+  bool explosive = true;
+  void OnCollisionEnter(const Collision&) override {}
+};
+
+TEST_F(WeaponLauncherTest, CarriersDerivedFromTheDamageBaseGetOwnerAndTags) {
+  GameObject* rocket = world->CreateTemplate("Rocket");
+  rocket->AddComponent<Projectile>()->speed = 0.f;
+  RocketCarrier* tmplCarrier = rocket->AddComponent<RocketCarrier>();
+  tmplCarrier->explosive = false;
+  tmplCarrier->damage = 55;
+  launcher->projectileTemplate = rocket;
+  launcher->targetTags = {"FlyEnemy"};
+  launcher->infiniteAmmo = true;
+  Run();
+  ASSERT_TRUE(launcher->Shoot());
+  RocketCarrier* c = launcher->lastProjectile()->GetComponent<RocketCarrier>();
+  ASSERT_NE(c, nullptr) << "the copy keeps the derived carrier";
+  EXPECT_FALSE(c->explosive);
+  EXPECT_EQ(c->damage, 55);
+  EXPECT_FLOAT_EQ(c->effectLifetime, 3.f);
+  EXPECT_EQ(c->owner.get(), rig);
+  EXPECT_EQ(c->targetTags, (std::vector<std::string>{"FlyEnemy"}));
+  EXPECT_EQ(c->Package().damage, 55);
+  EXPECT_EQ(c->Package().owner.get(), rig);
+}
+
+TEST_F(WeaponLauncherTest, SeekingLocksTheTargetNearestItsLineAndMarksItUnlessHidden) {
+  auto enemy = [&](const char* tag, float yawDeg, float dist) {
+    GameObject* e = world->Create(tag);
+    e->setTag(tag);
+    e->transform()->setPosition(Vec3(0.f, 1.f, 2.f) + math::Euler(0.f, yawDeg, 0.f) * Vec3(0.f, 0.f, dist));
+    return e;
+  };
+  GameObject* wide = enemy("RoboEnemy", 30.f, 20.f);   // outside the 20 degree cone
+  GameObject* aimed = enemy("RoboEnemy", 8.f, 60.f);
+  enemy("RoboEnemy", 2.f, 200.f);                      // too far
+  enemy("TrafficCar", 0.f, 30.f);                      // not a target tag
+  launcher->targetTags = {"RoboEnemy"};
+  launcher->lockOn = true;
+  launcher->infiniteAmmo = true;
+  Run();
+  EXPECT_EQ(launcher->lockedTarget(), aimed);
+  ASSERT_TRUE(launcher->Shoot());
+  EXPECT_EQ(launcher->lastProjectile()->GetComponent<Projectile>()->target.get(), aimed->transform())
+      << "the shot homes on the locked target";
+  ASSERT_EQ(RenderFrameBuilder::Build(*world).particles.size(), 1u);
+  EXPECT_EQ(RenderFrameBuilder::Build(*world).particles[0].position, aimed->transform()->position());
+
+  bool paused = true;
+  WeaponLauncher::hideMarkers = [&paused] { return paused; };
+  EXPECT_TRUE(RenderFrameBuilder::Build(*world).particles.empty()) << "no marker while the game is paused";
+  paused = false;
+  EXPECT_EQ(RenderFrameBuilder::Build(*world).particles.size(), 1u);
+  WeaponLauncher::hideMarkers = nullptr;
+
+  rig->transform()->setEulerAngles({0.f, 30.f, 0.f});
+  Run();
+  EXPECT_EQ(launcher->lockedTarget(), wide) << "turning toward the other one locks it instead";
+  launcher->active = false;
+  Run();
+  EXPECT_EQ(launcher->lockedTarget(), nullptr) << "a weapon not in hand locks nothing";
+  EXPECT_TRUE(RenderFrameBuilder::Build(*world).particles.empty());
 }
 
 }  // namespace
