@@ -12,9 +12,11 @@ namespace {
 
 class SceneLoaderTest : public test::WorldTest {
 protected:
+  // Build indexes name scenes too (a registration with a taken index replaces that scene), so
+  // the test scene takes one far from the game's.
   static void SetUpTestSuite() {
     if (!World::FindScene("KitLoaderTarget"))
-      World::RegisterScene(-1, "KitLoaderTarget", [](World& w) { w.Create("ArrivedHere"); });
+      World::RegisterScene(930, "KitLoaderTarget", [](World& w) { w.Create("ArrivedHere"); });
   }
 };
 
