@@ -80,6 +80,12 @@ void Projectile::Update() {
   FlyStraight(dt);
 }
 
+void Projectile::OnCollisionEnter(const Collision& collision) {
+  if (collision.collider) passed_.insert(collision.collider->instanceId());
+  ++hits_;
+  contactFrame_ = Time::frameCount();
+}
+
 void Projectile::Home(float dt) {
   const Transform* t = target.get();
   if (!t || homingTurnRate <= 0.f) return;
@@ -93,6 +99,9 @@ void Projectile::FlyStraight(float dt) {
   const Vec3 dir = transform()->forward();
   const float stretch = speed * dt;
   if (stretch <= 0.f) return;
+  // Touched something through the physics this frame: its damage base has had its hit; the
+  // shot goes on next frame if it still exists.
+  if (contactFrame_ == Time::frameCount()) return;
   const Vec3 from = transform()->position();
   const Vec3 to = from + dir * stretch;
   Vec3 start = from - dir * kBackOff;
@@ -142,7 +151,7 @@ void Projectile::DeliverHit(const RaycastHit& hit, const Vec3& velocity) {
   std::vector<Behaviour*> receivers;
   for (const auto& b : gameObject()->behaviours()) receivers.push_back(b.get());
   for (Behaviour* b : receivers)
-    if (!b->isDestroyed()) b->OnCollisionEnter(col);
+    if (b != this && !b->isDestroyed()) b->OnCollisionEnter(col);
 }
 
 }  // namespace sf

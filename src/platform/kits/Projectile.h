@@ -44,6 +44,9 @@ public:
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// A contact from the physics (a collider on the shot touching a body): remembered, so the
+  /// line of the same frame does not hand the shot a second hit.
+  void OnCollisionEnter(const Collision& collision) override;
 
 private:
   bool FliesByPhysics() const;
@@ -58,6 +61,7 @@ private:
   int hits_ = 0;
   float flown_ = 0.f;
   bool launched_ = false;
+  int64_t contactFrame_ = -1;  // frame of the last physics contact
   std::unordered_set<uint64_t> passed_;  // colliders already handed over (and flown through)
 };
 

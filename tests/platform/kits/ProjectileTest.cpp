@@ -8,6 +8,7 @@
 #include "platform/kits/Projectile.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -22,6 +23,17 @@ public:
   std::vector<DamagePackage> got;
   void ApplyDamage(const DamagePackage& p) { got.push_back(p); }
   static void RegisterMethods(Methods<HitLog>& m) { m.Add("ApplyDamage", &HitLog::ApplyDamage); }
+};
+
+// A game-style carrier: hurts and ends on every contact it is handed, with no guard of its own,
+// so a second hand-over in one frame would show as a second package.
+class EagerCarrier : public BehaviourOf<EagerCarrier, DamageBase> {
+public:
+  void OnCollisionEnter(const Collision& c) override {
+    if (IsOwnerPart(c.gameObject)) return;
+    SendMessage(c.gameObject, "ApplyDamage", Package());
+    Destroy(gameObject());
+  }
 };
 
 enum class Flight { Transform, Physics };
@@ -125,6 +137,26 @@ TEST_F(ProjectileTest, AShotMovedByItsTransformFliesOnThroughItsOwnTag) {
   EXPECT_EQ(enemyLog->got.size(), 1u) << "flew on past its own kind into the enemy";
   EXPECT_EQ(Live("Shell(Clone)"), 0);
   EXPECT_EQ(Live("Boom(Clone)"), 1);
+}
+
+TEST_F(ProjectileTest, AShotTouchingABodyIsNotHandedASecondHitInTheSameFrame) {
+  Make(Flight::Transform);
+  GameObject* slug = world->CreateTemplate("Slug");
+  slug->AddComponent<Projectile>()->speed = 60.f;
+  slug->AddComponent<SphereCollider>()->radius = 0.6f;  // wide: the physics touches the van first
+  slug->AddComponent<EagerCarrier>();
+  launcher->projectileTemplate = slug;
+  GameObject* van = Block("Van", "RoboEnemy", {0.3f, 0.f, 12.f});
+  van->AddComponent<Rigidbody>()->useGravity = false;
+  GameObject* wall = Block("Wall", "Untagged", {0.f, 0.f, 12.55f});  // within the same frame's line
+  HitLog* vanLog = van->AddComponent<HitLog>();
+  HitLog* wallLog = wall->AddComponent<HitLog>();
+  Run();
+  ASSERT_TRUE(launcher->Shoot());
+  Run(40);
+  EXPECT_EQ(vanLog->got.size() + wallLog->got.size(), 1u) << "one shot, one hit";
+  EXPECT_EQ(vanLog->got.size(), 1u) << "the body it touched first";
+  EXPECT_EQ(Live("Slug(Clone)"), 0);
 }
 
 TEST_P(BothFlights, MissesEverythingAndExpiresAfterItsLifetime) {
