@@ -384,6 +384,23 @@ GameObject* EnemyPrefabs::Flyer(const Vec3& at, const std::vector<Vec3>& patrol,
   return e;
 }
 
+GameObject* EnemyPrefabs::Enemy(EnemyKind kind, const EnemyPlacement& placement, GameObject* parent) {
+  std::vector<Vec3> patrol = placement.patrol;
+  if (kind != EnemyKind::Flyer) {
+    for (Vec3& p : patrol) p.y = placement.position.y;  // ground kinds walk at their own height
+  } else if (patrol.empty()) {
+    for (int i = 0; i < 8; ++i) patrol.push_back(OnRing(placement.position, placement.circleRadius, 45.f * i));
+  }
+  GameObject* e = nullptr;
+  switch (kind) {
+    case EnemyKind::FootRobot: e = FootRobot(placement.position, patrol, placement.randomPatrol, parent); break;
+    case EnemyKind::Vehicle: e = Vehicle(placement.position, patrol, placement.randomPatrol, parent); break;
+    case EnemyKind::Flyer: e = Flyer(placement.position, patrol, placement.randomPatrol, parent); break;
+  }
+  if (e && placement.hp > 0) e->GetComponent<DamageManager>()->HP = placement.hp;
+  return e;
+}
+
 GameObject* EnemyPrefabs::TrafficLoop(CarColour colour, const std::vector<Vec3>& loop, float speed, GameObject* parent) {
   World::BuildScope scope(world_);
   GameObject* chain = world_.Create("TrafficRoute", parent);

@@ -24,6 +24,17 @@ namespace content {
 
 enum class CarColour { Red, Blue, Yellow };
 
+enum class EnemyKind { FootRobot, Vehicle, Flyer };
+
+/// Where one enemy of a level goes and how it moves (what a level's data gives for it).
+struct EnemyPlacement {
+  sf::Vec3 position{0.f};         ///< world position, units (flyers: their height too)
+  int hp = 0;                     ///< hit points; 0 or less keeps the kind's own (100, 200, 150)
+  std::vector<sf::Vec3> patrol;   ///< patrol points in world units; ground kinds use x and z
+  bool randomPatrol = false;      ///< random points with pauses instead of list order
+  float circleRadius = 14.f;      ///< flyers without patrol points circle their post this wide
+};
+
 /// How many enemies of each kind a challenge level has.
 struct LevelEnemyCounts {
   int footRobots = 0;
@@ -50,6 +61,14 @@ public:
   /// A flying enemy cruising between points in the air.
   sf::GameObject* Flyer(const sf::Vec3& at, const std::vector<sf::Vec3>& patrol, bool randomPatrol,
                         sf::GameObject* parent = nullptr);
+
+  /// An enemy of `kind` as a level's data places it. Flyers with no patrol points circle
+  /// `position` at its height through eight points of `circleRadius`; ground kinds with none stand
+  /// guard where they are.
+  sf::GameObject* Enemy(EnemyKind kind, const EnemyPlacement& placement, sf::GameObject* parent = nullptr);
+  /// The kind a level's robot spot gets: every fourth spot (index 3, 7, ...) is an enemy vehicle,
+  /// the others foot robots.
+  static EnemyKind KindOfRobotSpot(int index) { return index % 4 == 3 ? EnemyKind::Vehicle : EnemyKind::FootRobot; }
 
   // --- traffic, spawners, debug ---
   /// A car of `colour` driving round the closed chain of waypoints `loop` at `speed` units/s.

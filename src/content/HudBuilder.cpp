@@ -1,0 +1,263 @@
+#include "content/HudBuilder.h"
+
+#include <string>
+
+#include "content/SceneParts.h"
+#include "level/CompletePanelScript.h"
+#include "level/MyGameManager.h"
+#include "level/TouchLayer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/TouchController.h"
+#include "platform/input/TouchZone.h"
+#include "platform/kits/TypewriterText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+
+using namespace sf;
+
+namespace content {
+
+namespace {
+
+const Vec4 kCard = Rgb(0.05f, 0.07f, 0.11f, 0.82f);
+const Vec4 kDim = Rgb(0.f, 0.f, 0.f, 0.55f);
+const Vec4 kBlue = Rgb(0.16f, 0.46f, 0.9f);
+const Vec4 kGreen = Rgb(0.16f, 0.66f, 0.32f);
+const Vec4 kRed = Rgb(0.8f, 0.2f, 0.18f);
+const Vec4 kGrey = Rgb(0.3f, 0.33f, 0.38f);
+const Vec4 kGold = Rgb(1.f, 0.8f, 0.25f);
+const Vec4 kWhite = Rgb(1.f, 1.f, 1.f);
+const Vec4 kSoft = Rgb(0.75f, 0.8f, 0.88f);
+
+GameObject* Container(GameObject* parent, const std::string& name, const DesignRect& r, bool active = true) {
+  GameObject* o = parent->world()->Create(name, parent);
+  o->setLayer(5);
+  o->AddComponent<RectTransform>()->SetRect(r.x, r.y, r.width, r.height);
+  o->SetActive(active);
+  return o;
+}
+
+Image* Card(GameObject* parent, const std::string& name, const DesignRect& r, const Vec4& color = kCard) {
+  Image* img = UiFactory::CreatePanel(parent, name, r, color);
+  img->cornerRadius = 14.f;
+  return img;
+}
+
+Text* Label(GameObject* parent, const std::string& name, const DesignRect& r, const std::string& text, float size,
+            const Vec4& color = kWhite, TextAlign align = TextAlign::MiddleCenter) {
+  return UiFactory::CreateText(parent, name, r, text, size, color, align);
+}
+
+Button* Btn(GameObject* parent, const std::string& name, const DesignRect& r, const std::string& label, MyGameManager* gm,
+            const std::string& op, const Vec4& color = kBlue) {
+  Button* b = UiFactory::CreateButton(parent, name, r, label, color);
+  if (gm && !op.empty()) b->onClick.AddCall(gm, op);
+  return b;
+}
+
+// A full-screen dimmer with a centred card, for the pause and end panels.
+GameObject* Modal(GameObject* canvas, const std::string& name, float w, float h, const std::string& title,
+                  const Vec4& titleColor, GameObject** cardOut) {
+  GameObject* panel = UiFactory::CreatePanel(canvas, name, DesignRect::Frame(), kDim)->gameObject();
+  GameObject* card = Card(panel, "Card", {(1280.f - w) * 0.5f, (720.f - h) * 0.5f, w, h})->gameObject();
+  Label(card, "Title", {0.f, 18.f, w, 56.f}, title, 44.f, titleColor);
+  panel->SetActive(false);
+  *cardOut = card;
+  return panel;
+}
+
+TouchZone* Zone(TouchController* tc, const std::string& name, const DesignRect& r, const std::string& label, bool round) {
+  Image* img = UiFactory::CreatePanel(tc->gameObject(), name, r, Rgb(1.f, 1.f, 1.f, 0.18f));
+  img->cornerRadius = round ? r.width * 0.5f : 16.f;
+  if (!label.empty()) Label(img->gameObject(), "Label", {0.f, 0.f, r.width, r.height}, label, 20.f, Rgb(1.f, 1.f, 1.f, 0.9f));
+  if (round) {
+    Image* knob = UiFactory::CreatePanel(img->gameObject(), "Knob", {r.width * 0.35f, r.height * 0.35f, r.width * 0.3f, r.height * 0.3f},
+                                         Rgb(1.f, 1.f, 1.f, 0.35f));
+    knob->cornerRadius = r.width * 0.15f;
+    knob->raycastTarget = false;
+  }
+  auto* z = img->gameObject()->AddComponent<TouchZone>();
+  tc->zones.push_back(z);
+  return z;
+}
+
+TouchZone* Stick(TouchController* tc, const std::string& name, const DesignRect& r, const char* x, const char* y,
+                 const std::string& label) {
+  TouchZone* z = Zone(tc, name, r, label, true);
+  z->axisX = x;
+  z->axisY = y;
+  z->stickRadius = r.width * 0.4f;
+  return z;
+}
+
+TouchZone* Key(TouchController* tc, const std::string& name, const DesignRect& r, KeyCode key, const std::string& label) {
+  TouchZone* z = Zone(tc, name, r, label, false);
+  z->key = key;
+  return z;
+}
+
+TouchZone* Hold(TouchController* tc, const std::string& name, const DesignRect& r, const char* button,
+                const std::string& label, bool round) {
+  TouchZone* z = Zone(tc, name, r, label, round);
+  z->button = button;
+  return z;
+}
+
+void BuildHudPanel(GameObject* canvas, MyGameManager* gm, HudParts& out) {
+  GameObject* hud = Container(canvas, "GamePlayPanel", DesignRect::Frame());
+  gm->GamePlayPanel = hud;
+
+  GameObject* status = Card(hud, "Status", {20.f, 18.f, 340.f, 122.f})->gameObject();
+  Label(status, "HP label", {14.f, 12.f, 50.f, 26.f}, "HP", 22.f, kGold, TextAlign::MiddleLeft);
+  Slider* health = UiFactory::CreateSlider(status, "Health", {64.f, 14.f, 258.f, 22.f}, 0.f, 700.f, 700.f);
+  health->interactable = false;
+  if (health->fill) health->fill->color = Rgb(0.3f, 0.85f, 0.35f);
+  if (health->handle) health->handle->gameObject()->SetActive(false);
+  gm->PlayerHSlider = health;
+  Label(status, "Robots label", {14.f, 50.f, 180.f, 30.f}, "ENEMY ROBOTS", 20.f, kSoft, TextAlign::MiddleLeft);
+  gm->RoboEnmyTxt = Label(status, "RoboEnemies", {200.f, 50.f, 122.f, 30.f}, "0/0", 26.f, kWhite, TextAlign::MiddleRight);
+  Label(status, "Drones label", {14.f, 84.f, 180.f, 30.f}, "ENEMY DRONES", 20.f, kSoft, TextAlign::MiddleLeft);
+  gm->FlyEnmyTxt = Label(status, "FlyEnemies", {200.f, 84.f, 122.f, 30.f}, "0/0", 26.f, kWhite, TextAlign::MiddleRight);
+
+  GameObject* clock = Card(hud, "Clock", {555.f, 14.f, 170.f, 62.f})->gameObject();
+  gm->TimeForGame = Label(clock, "Timer", {0.f, 0.f, 170.f, 62.f}, "00:00", 40.f, kWhite);
+  out.levelTitle = Label(hud, "LevelName", {440.f, 80.f, 400.f, 28.f}, "", 20.f, kSoft);
+
+  gm->btnPauseO = Btn(hud, "btnPause", {978.f, 20.f, 64.f, 64.f}, "II", gm, "btn_pause", kGrey)->gameObject();
+  gm->SweatchWeaponButton = Btn(hud, "btnSwitchWeapon", {1110.f, 236.f, 150.f, 50.f}, "WEAPON", gm, "switchWeapons", kGrey)->gameObject();
+  gm->FlyCarButton = Btn(hud, "btnLand", {1110.f, 236.f, 150.f, 50.f}, "LAND", gm, "FlyCarToCar", kGreen)->gameObject();
+  gm->FlyCarButton->SetActive(false);
+}
+
+void BuildRobotControls(GameObject* layerRoot, MyGameManager* gm) {
+  GameObject* layer = Container(layerRoot, "TransGamePlay", DesignRect::Frame(), false);
+  auto* tc = layer->AddComponent<TouchController>();
+  layer->AddComponent<TouchLayer>();
+  Stick(tc, "MoveStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "MOVE");
+  Hold(tc, "FlyFire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true)->SetGraphicVisible(false);
+  // The weapon set fires while "Fire1" is held (pressed in one frame, let go in a later one).
+  Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true);
+  Key(tc, "Transform", {975.f, 600.f, 130.f, 80.f}, KeyCode::E, "CAR  [E]");
+  Key(tc, "View", {975.f, 510.f, 130.f, 70.f}, KeyCode::C, "VIEW")->SetGraphicVisible(false);
+  Stick(tc, "LookStick", {1040.f, 330.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "LOOK");
+  Key(tc, "FirstPerson", {280.f, 630.f, 90.f, 56.f}, KeyCode::Alpha1, "1ST");
+  Key(tc, "ThirdPerson", {380.f, 630.f, 90.f, 56.f}, KeyCode::Alpha2, "3RD");
+  gm->TransGamePlay = layer;
+}
+
+void BuildAirControls(GameObject* layerRoot, MyGameManager* gm) {
+  GameObject* layer = Container(layerRoot, "AirGamePlay", DesignRect::Frame(), false);
+  auto* tc = layer->AddComponent<TouchController>();
+  layer->AddComponent<TouchLayer>();
+  Stick(tc, "FlightStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "TURN / SPEED");
+  Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true);
+  // Slots 2 and 3 of the shared layout belong to the robot; the flying car keeps them hidden.
+  Hold(tc, "RobotFire", {1120.f, 560.f, 130.f, 130.f}, "", "", true)->SetGraphicVisible(false);
+  TouchZone* transform = Key(tc, "Transform", {975.f, 600.f, 130.f, 80.f}, KeyCode::None, "");
+  transform->SetGraphicVisible(false);
+  transform->SetKeyEmulation(false);
+  Key(tc, "View", {975.f, 610.f, 130.f, 70.f}, KeyCode::C, "VIEW  [C]");
+  Stick(tc, "LookStick", {1040.f, 330.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL");
+  Hold(tc, "NextWeapon", {280.f, 630.f, 120.f, 56.f}, "Fire2", "SWAP GUN", false);
+  Key(tc, "Land", {410.f, 630.f, 120.f, 56.f}, KeyCode::T, "LAND  [T]");
+  gm->AirGamePlay = layer;
+}
+
+void BuildCarControls(GameObject* canvas, MyGameManager* gm) {
+  GameObject* layer = Container(canvas, "CarCanvas", DesignRect::Frame(), false);
+  GameObject* panel = Container(layer, "CarPanel", DesignRect::Frame());
+  auto* tc = panel->AddComponent<TouchController>();
+  Hold(tc, "SteerLeft", {40.f, 560.f, 120.f, 120.f}, "SteerLeft", "<", true);
+  Hold(tc, "SteerRight", {180.f, 560.f, 120.f, 120.f}, "SteerRight", ">", true);
+  Hold(tc, "Brake", {990.f, 590.f, 110.f, 100.f}, "Brake", "BRAKE", false);
+  Hold(tc, "Accelerate", {1120.f, 540.f, 130.f, 150.f}, "Accelerate", "GAS", false);
+  Btn(panel, "btnToRobot", {1110.f, 296.f, 150.f, 50.f}, "ROBOT", gm, "btnCarToTransformer", kBlue);
+  Btn(panel, "btnFly", {1110.f, 356.f, 150.f, 50.f}, "FLY", gm, "CarToFlyCar", kGreen);
+  gm->CarCanvas = layer;
+  gm->CarPanel = panel;
+}
+
+void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
+  GameObject* card = nullptr;
+  gm->pausePanel = Modal(canvas, "PausePanel", 420.f, 360.f, "PAUSED", kWhite, &card);
+  Btn(card, "btnResume", {60.f, 100.f, 300.f, 62.f}, "RESUME", gm, "btn_resume", kGreen);
+  Btn(card, "btnRestart", {60.f, 180.f, 300.f, 56.f}, "RESTART", gm, "btn_Replay", kBlue);
+  Btn(card, "btnMenu", {60.f, 254.f, 300.f, 56.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+
+  GameObject* brief = Card(canvas, "InstructionPanel", {40.f, 400.f, 600.f, 280.f})->gameObject();
+  out.briefingTitle = Label(brief, "Title", {24.f, 16.f, 552.f, 40.f}, "MISSION", 30.f, kGold, TextAlign::MiddleLeft);
+  Text* objective = Label(brief, "Objective", {24.f, 64.f, 552.f, 130.f}, "", 22.f, kWhite, TextAlign::UpperLeft);
+  auto* typewriter = objective->gameObject()->AddComponent<TypewriterText>();
+  typewriter->lettersPerSecond = 45.f;
+  Btn(brief, "btn_Done", {376.f, 206.f, 200.f, 56.f}, "READY", gm, "btn_Done", kGreen);
+  brief->SetActive(false);
+  gm->InstructionPanel = brief;
+
+  gm->TutorialPanel = Modal(canvas, "TutorialPanel", 620.f, 400.f, "FLYING CAR", kGold, &card);
+  Label(card, "Lines", {40.f, 90.f, 540.f, 200.f},
+        "Left stick: turn and speed.\nRight stick: pitch and roll.\nFIRE shoots, SWAP GUN changes weapon, VIEW changes the "
+        "camera.\nLand on a green-lit pad, or press LAND, to drive again.",
+        22.f, kWhite, TextAlign::UpperLeft);
+  Btn(card, "btnGotIt", {210.f, 316.f, 200.f, 56.f}, "GOT IT", gm, "DeActiveTutorialPanel", kGreen);
+
+  gm->LevelComplete = Modal(canvas, "LevelComplete", 560.f, 470.f, "MISSION COMPLETE", kGold, &card);
+  auto* complete = gm->LevelComplete->AddComponent<CompletePanelScript>();
+  Label(card, "Time label", {60.f, 96.f, 200.f, 40.f}, "TIME", 24.f, kSoft, TextAlign::MiddleLeft);
+  complete->RemTime = Label(card, "Time", {260.f, 96.f, 240.f, 40.f}, "00:00", 30.f, kWhite, TextAlign::MiddleRight);
+  Label(card, "Coins label", {60.f, 142.f, 200.f, 40.f}, "COINS", 24.f, kSoft, TextAlign::MiddleLeft);
+  complete->TotalCoins = Label(card, "Coins", {260.f, 142.f, 240.f, 40.f}, "0", 30.f, kGold, TextAlign::MiddleRight);
+  Label(card, "Score label", {60.f, 188.f, 200.f, 40.f}, "SCORE", 24.f, kSoft, TextAlign::MiddleLeft);
+  complete->field = Label(card, "Score", {260.f, 188.f, 240.f, 40.f}, "0", 30.f, kWhite, TextAlign::MiddleRight);
+  complete->targetScore = 500.f;
+  gm->nextButton = Btn(card, "btnNext", {60.f, 250.f, 440.f, 60.f}, "NEXT MISSION", gm, "btn_Next", kGreen)->gameObject();
+  Btn(card, "btnReplay", {60.f, 322.f, 212.f, 52.f}, "REPLAY", gm, "btn_Replay", kBlue);
+  Btn(card, "btnMenu", {288.f, 322.f, 212.f, 52.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+  Button* rate = Btn(card, "btnRateUs", {60.f, 390.f, 440.f, 50.f}, "RATE SHIFTFORM", nullptr, "", Rgb(0.85f, 0.55f, 0.1f));
+
+  gm->GameOver = Modal(canvas, "GameOver", 520.f, 400.f, "MISSION FAILED", kRed, &card);
+  Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, "Your robot was destroyed.", 22.f, kSoft);
+  Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "TRY AGAIN", gm, "btn_Replay", kGreen);
+  gm->btnSkip = Btn(card, "btnSkip", {60.f, 212.f, 400.f, 54.f}, "SKIP MISSION (WATCH VIDEO)", gm, "btn_Skip",
+                    Rgb(0.85f, 0.55f, 0.1f))->gameObject();
+  Btn(card, "btnMenu", {60.f, 280.f, 400.f, 54.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+
+  gm->TimeUpPanel = Modal(canvas, "TimeUpPanel", 520.f, 330.f, "TIME UP", kGold, &card);
+  Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, "The clock ran out.", 22.f, kSoft);
+  Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "PLAY AGAIN", gm, "btn_Replay", kGreen);
+  Btn(card, "btnMenu", {60.f, 212.f, 400.f, 54.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+
+  gm->RateUsPanel = Modal(canvas, "RateUsPanel", 520.f, 300.f, "ENJOYING SHIFTFORM?", kGold, &card);
+  Label(card, "Ask", {40.f, 86.f, 440.f, 60.f}, "A rating in the store helps us build more missions.", 22.f, kSoft);
+  Btn(card, "btnRate", {60.f, 160.f, 190.f, 58.f}, "RATE NOW", gm, "btn_Rate", kGreen);
+  Btn(card, "btnLater", {270.f, 160.f, 190.f, 58.f}, "LATER", gm, "btnRateLatter", kGrey);
+
+  // "Rate" on the complete panel swaps it for the rate-us panel.
+  Ref<GameObject> completePanel = gm->LevelComplete.get(), ratePanel = gm->RateUsPanel.get();
+  rate->onClick.AddListener([completePanel, ratePanel] {
+    if (completePanel) completePanel->SetActive(false);
+    if (ratePanel) ratePanel->SetActive(true);
+  });
+}
+
+}  // namespace
+
+HudParts BuildHud(World& world, MyGameManager* gm) {
+  HudParts out;
+  GameObject* canvas = UiFactory::CreateCanvas(world, "GameCanvas", 0);
+  out.canvas = canvas;
+  BuildHudPanel(canvas, gm, out);
+  GameObject* touch = Container(canvas, "TouchControls", DesignRect::Frame());
+  gm->TouchControls = touch;
+  BuildRobotControls(touch, gm);
+  BuildAirControls(touch, gm);
+  BuildCarControls(canvas, gm);
+  BuildPanels(canvas, gm, out);
+  return out;
+}
+
+}  // namespace content
