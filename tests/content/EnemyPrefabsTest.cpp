@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "enemies/DamageManager.h"
+#include "enemies/EnemyAICarPetrolling.h"
 #include "enemies/EnemyPetrolling.h"
 #include "enemies/FindTargetAndAttack.h"
 #include "enemies/GameManager.h"
@@ -63,6 +64,32 @@ TEST_F(EnemyPrefabsTest, LevelsPlaceTheirEnemiesUnderTheLevelRoot) {
   }
   EXPECT_EQ(EnemyPrefabs::CountsOfLevel(99).total(), EnemyPrefabs::CountsOfLevel(EnemyPrefabs::kLevelLayouts).total());
   EXPECT_EQ(Enemies(), 0) << "inactive levels count nothing";
+}
+
+TEST_F(EnemyPrefabsTest, LevelDataPlacementsKeepTheirHitPointsAndRoutes) {
+  EnemyPrefabs prefabs(*world);
+  EnemyPlacement robot;
+  robot.position = {10.f, 0.f, 10.f};
+  robot.hp = 60;
+  robot.patrol = {{20.f, 5.f, 10.f}, {20.f, 5.f, 20.f}};
+  GameObject* r = prefabs.Enemy(EnemyPrefabs::KindOfRobotSpot(0), robot);
+  EXPECT_EQ(r->tag(), "RoboEnemy");
+  ASSERT_NE(r->GetComponent<EnemyPetrolling>(), nullptr);
+  EXPECT_EQ(r->GetComponent<EnemyPetrolling>()->patrollingPoints[0]->position(), Vec3(20.f, 0.f, 10.f))
+      << "ground routes run at the robot's own height";
+  EnemyPlacement flyer;
+  flyer.position = {0.f, 20.f, 0.f};
+  flyer.circleRadius = 10.f;
+  GameObject* f = prefabs.Enemy(EnemyKind::Flyer, flyer);
+  EXPECT_EQ(f->tag(), "FlyEnemy");
+  const auto& ring = f->GetComponent<EnemyAICarPetrolling>()->patrollingPoints;
+  ASSERT_EQ(ring.size(), 8u);
+  for (const auto& p : ring) EXPECT_NEAR(glm::distance(p->position(), flyer.position), 10.f, 1e-4f);
+  EXPECT_EQ(EnemyPrefabs::KindOfRobotSpot(3), EnemyKind::Vehicle);
+  Run(1);
+  EXPECT_EQ(r->GetComponent<DamageManager>()->HP, 60);
+  EXPECT_EQ(r->GetComponent<DamageManager>()->HPmax(), 60);
+  EXPECT_EQ(f->GetComponent<DamageManager>()->HP, 150) << "0 keeps the kind's own";
 }
 
 TEST_F(EnemyPrefabsTest, FootRobotsPatrolTheNavmeshUntilTheyFindThePlayer) {
