@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
 
 namespace sf {
@@ -38,7 +39,9 @@ struct CharacterSweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 struct CharacterRayCallback : btCollisionWorld::ClosestRayResultCallback {
   CharacterRayCallback(const CharacterMover& m, const btVector3& from, const btVector3& to)
-      : ClosestRayResultCallback(from, to), mover(m) {}
+      : ClosestRayResultCallback(from, to), mover(m) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on big ground boxes
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return mover.Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }

@@ -182,6 +182,81 @@ bool SeenBy(const BodyRecord& r, uint32_t layerMask, TriggerQuery triggers) {
   return !(r.trigger && triggers == TriggerQuery::Ignore);
 }
 
+bool HasMesh(const BodyRecord& r) {
+  for (const ShapeDesc& s : r.shapes)
+    if (s.type == ShapeType::Mesh) return true;
+  return false;
+}
+
+// Where the segment a + t (b - a), t in [0, 1], first enters a box, sphere or capsule given in its
+// own frame: t and the outward normal there. A segment that starts inside meets nothing, as
+// players' engines have it.
+struct LocalHit {
+  float t;
+  glm::vec3 normal;
+};
+
+std::optional<LocalHit> RayBox(const glm::vec3& h, const glm::vec3& a, const glm::vec3& d) {
+  float tmin = 0.0f, tmax = 1.0f;
+  glm::vec3 n(0.0f);
+  bool entered = false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -h[i] || a[i] > h[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
+    float sign = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      sign = 1.0f;
+    }
+    if (t1 > tmin || (!entered && t1 >= 0.0f)) {
+      tmin = std::max(tmin, t1);
+      n = glm::vec3(0.0f);
+      n[i] = sign;
+      entered = t1 >= 0.0f;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return std::nullopt;
+  }
+  if (!entered) return std::nullopt;  // started inside
+  return LocalHit{tmin, n};
+}
+
+std::optional<LocalHit> RaySphere(const glm::vec3& c, float r, const glm::vec3& a, const glm::vec3& d) {
+  const glm::vec3 m = a - c;
+  const float A = glm::dot(d, d), B = glm::dot(m, d), C = glm::dot(m, m) - r * r;
+  if (C <= 0.0f || A <= 0.0f) return std::nullopt;  // inside, or no segment
+  const float disc = B * B - A * C;
+  if (disc < 0.0f) return std::nullopt;
+  const float t = (-B - std::sqrt(disc)) / A;
+  if (t < 0.0f || t > 1.0f) return std::nullopt;
+  return LocalHit{t, (a + d * t - c) / r};
+}
+
+std::optional<LocalHit> RayCapsule(float radius, float half, const glm::vec3& a, const glm::vec3& d) {
+  const glm::vec3 p = a;
+  const float inside = glm::length(p - glm::vec3(0.0f, std::clamp(p.y, -half, half), 0.0f));
+  if (inside <= radius) return std::nullopt;
+  std::optional<LocalHit> best;
+  // The side: a cylinder about local Y, cut to |y| <= half.
+  const float A = d.x * d.x + d.z * d.z, B = p.x * d.x + p.z * d.z, C = p.x * p.x + p.z * p.z - radius * radius;
+  if (A > 1e-12f) {
+    const float disc = B * B - A * C;
+    if (disc >= 0.0f) {
+      const float t = (-B - std::sqrt(disc)) / A;
+      const float y = p.y + d.y * t;
+      if (t >= 0.0f && t <= 1.0f && y >= -half && y <= half)
+        best = LocalHit{t, glm::vec3(p.x + d.x * t, 0.0f, p.z + d.z * t) / radius};
+    }
+  }
+  for (float cy : {-half, half}) {
+    if (auto h = RaySphere(glm::vec3(0.0f, cy, 0.0f), radius, a, d); h && (!best || h->t < best->t)) best = h;
+  }
+  return best;
+}
+
 struct CandidateCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -228,9 +303,12 @@ struct LineCallback : btCollisionWorld::ClosestRayResultCallback {
                TriggerQuery t)
       : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
 
+  // Boxes, spheres and capsules are met exactly by RayPrimitives (Bullet's convex ray test drifts
+  // on large boxes: on a 2 km road slab rays land up to half a metre off, or miss). Only meshes
+  // go through Bullet's narrow phase.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const BodyRecord* r = world.RecordOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return r && SeenBy(*r, mask, triggers);
+    return r && SeenBy(*r, mask, triggers) && HasMesh(*r);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorld) override {
@@ -857,14 +935,75 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
   return out;
 }
 
+namespace {
+
+// Bodies whose bounds the segment crosses, from the broadphase's own ray walk.
+struct RayCandidates : btBroadphaseRayCallback {
+  RayCandidates(const btVector3& from, const btVector3& to) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+};
+
+}  // namespace
+
 std::optional<RayHit> PhysicsWorld::LineCast(glm::vec3 from, glm::vec3 to, uint32_t layerMask,
                                              TriggerQuery triggers) const {
   const float length = glm::length(to - from);
   if (!(length > 1e-6f) || !std::isfinite(length)) return std::nullopt;
   const btVector3 a = ToBt(from), b = ToBt(to);
+
+  // Boxes, spheres and capsules, exactly.
+  std::optional<RayHit> best;
+  float bestT = 2.0f;
+  RayCandidates candidates(a, b);
+  impl_->world->getBroadphase()->rayTest(a, b, candidates);
+  for (const btCollisionObject* obj : candidates.objects) {
+    const BodyRecord* r = impl_->RecordOf(obj);
+    if (!r || !SeenBy(*r, layerMask, triggers)) continue;
+    const btTransform& bodyT = obj->getWorldTransform();
+    for (size_t i = 0; i < r->shapes.size(); ++i) {
+      const ShapeDesc& sd = r->shapes[i];
+      if (sd.type == ShapeType::Mesh) continue;
+      const btTransform shapeT = r->compound ? bodyT * btTransform(ToBt(sd.rotation), ToBt(sd.center)) : bodyT;
+      const glm::vec3 la = ToGlm(shapeT.invXform(a));
+      const glm::vec3 ld = ToGlm(shapeT.invXform(b)) - la;
+      std::optional<LocalHit> h;
+      switch (sd.type) {
+        case ShapeType::Box: h = RayBox(sd.halfExtents, la, ld); break;
+        case ShapeType::Sphere: h = RaySphere(glm::vec3(0.0f), sd.radius, la, ld); break;
+        case ShapeType::Capsule: h = RayCapsule(sd.radius, std::max(0.0f, sd.height * 0.5f - sd.radius), la, ld); break;
+        case ShapeType::Mesh: break;
+      }
+      if (!h || h->t >= bestT) continue;
+      bestT = h->t;
+      RayHit hit;
+      const uint32_t slot = impl_->SlotOf(*r);
+      hit.body = r->Handle(slot);
+      hit.shape = int(i);
+      hit.point = from + (to - from) * h->t;
+      hit.normal = glm::normalize(ToGlm(shapeT.getBasis() * ToBt(h->normal)));
+      hit.distance = h->t * length;
+      hit.bodyUserData = r->userData;
+      hit.shapeUserData = sd.userData;
+      best = hit;
+    }
+  }
+
+  // Meshes, through Bullet.
   LineCallback cb(*impl_, a, b, layerMask, triggers);
   impl_->world->rayTest(a, b, cb);
-  if (!cb.hasHit()) return std::nullopt;
+  if (!cb.hasHit() || float(cb.m_closestHitFraction) >= bestT) return best;
   const BodyRecord* r = impl_->RecordOf(cb.m_collisionObject);
   if (!r) return std::nullopt;
   RayHit hit;
