@@ -16,13 +16,14 @@
 #include <unordered_map>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace sf {
 
-class AudioSource;
+
 
 class SoundManager : public BehaviourOf<SoundManager> {
 public:
