@@ -1,0 +1,128 @@
+// Level 1 of the real gameplay scene against its real enemies: standing among them the robot is
+// shot down and the level is lost by health; fighting them with its weapons it clears the level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/GameScenes.h"
+#include "enemies/DamageManager.h"
+#include "platform/kits/WeaponLauncher.h"
+#include "level/MyGameManager.h"
+#include "level/TouchLayer.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/PreferencesStore.h"
+#include "profile/Preferences.h"
+#include "support/TestWorld.h"
+
+namespace sf {
+namespace {
+
+class EnemyScenarioTest : public test::WorldTest {
+protected:
+  EnemyScenarioTest() {
+    char tmpl[] = "/tmp/sf-enemies-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    oldData_ = DataFolders::Data();
+    DataFolders::Init(dir_);
+    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
+    Preferences::DropInstanceForTests();
+    PreferencesStore::OpenShared(dir_ + "/prefs.db");
+    content::RegisterGameScenes();
+    Preferences* p = Preferences::Instance();
+    p->SetGameMode(2);
+    p->SetLevel(1);
+    p->SetLevelUnlock(1);
+    p->SetItemselected(1);
+    PreferencesStore::Shared().SetInt("TutOnce", 1);
+    EXPECT_TRUE(world->LoadSceneNow("Main_Scene 1"));
+    Run(1);
+    EXPECT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+    Run(1);
+    gm = MyGameManager::Instance.get();
+    robot = gm->TrasformerPlayers[0].get();
+  }
+  ~EnemyScenarioTest() override {
+    Input::SetButton("Fire1", false);
+    world.reset();
+    Preferences::DropInstanceForTests();
+    PreferencesStore::ResetShared();
+    DataFolders::Init(oldData_);
+    ::unsetenv("SHIFTFORM_DATA_DIR");
+    Time::setTimeScale(1.f);
+    AudioListener::setPause(false);
+    TouchLayer::ResetFlags();
+    MyGameManager::PlayerHealth = MyGameManager::kStartHealth;
+    MyGameManager::GameEnd = false;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  int Enemies() const { return world->CountWithTag("RoboEnemy") + world->CountWithTag("FlyEnemy"); }
+  /// Puts the robot `back` units short of `target` on the line from where it stands, facing it.
+  void StepUpTo(GameObject* target, float back) {
+    Vec3 from = robot->transform()->position();
+    Vec3 to = target->transform()->position();
+    to.y = from.y;
+    const Vec3 dir = glm::length(to - from) > 0.01f ? glm::normalize(to - from) : math::kForward;
+    robot->transform()->setPosition(to - dir * back);
+    robot->transform()->LookAt(to);
+  }
+
+  std::string dir_, oldData_;
+  MyGameManager* gm = nullptr;
+  GameObject* robot = nullptr;
+};
+
+TEST_F(EnemyScenarioTest, StandingAmongTheEnemiesTheRobotIsShotDownAndTheLevelIsLost) {
+  ASSERT_EQ(Enemies(), 4);
+  GameObject* first = world->FindWithTag("RoboEnemy");
+  StepUpTo(first, 20.f);
+  int frames = 0;
+  while (!MyGameManager::GameEnd && frames < 60 * 170) {
+    Run(1);
+    ++frames;
+  }
+  EXPECT_TRUE(MyGameManager::GameEnd);
+  EXPECT_LT(MyGameManager::PlayerHealth, 1) << "lost by health, not by the timer";
+  EXPECT_EQ(Enemies(), 4);
+  Run(5 * 60);
+  EXPECT_TRUE(gm->GameOver && gm->GameOver->activeInHierarchy());
+}
+
+TEST_F(EnemyScenarioTest, FightingWithTheRobotsWeaponsClearsTheLevel) {
+  ASSERT_EQ(Enemies(), 4);
+  // The robot's own launchers and rounds (Damage carriers), pulled every frame as its weapon set
+  // pulls the one in hand.
+  const std::vector<WeaponLauncher*> guns = robot->GetComponentsInChildren<WeaponLauncher>();
+  ASSERT_FALSE(guns.empty());
+  for (int frame = 0; frame < 60 * 150 && Enemies() > 0 && !MyGameManager::GameEnd; ++frame) {
+    GameObject* target = world->FindWithTag("RoboEnemy");
+    if (!target) target = world->FindWithTag("FlyEnemy");
+    if (!target) break;
+    StepUpTo(target, 12.f);
+    // Level the muzzles on the target's middle, as the player aims with the camera.
+    for (WeaponLauncher* g : guns) {
+      g->active = true;
+      Transform* m = g->muzzle ? g->muzzle.get() : g->transform();
+      const Collider* c = target->GetComponent<Collider>();
+      const Vec3 aim = target->transform()->position() + (c ? c->center : Vec3(0.f, 1.f, 0.f));
+      m->LookAt(aim);
+      g->Shoot();
+    }
+    Run(1);
+  }
+  Run(2);
+  EXPECT_EQ(Enemies(), 0);
+  EXPECT_TRUE(MyGameManager::GameEnd);
+  EXPECT_GE(MyGameManager::PlayerHealth, 1) << "won, not lost";
+  Run(5 * 60);
+  EXPECT_TRUE(gm->LevelComplete && gm->LevelComplete->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace sf
