@@ -4,9 +4,16 @@
 // through the physics broadphase and the counts through the tag index, not a scan of the scene.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "content/EnemyPrefabs.h"
+#include "content/GameScenes.h"
+#include "content/LevelData.h"
 #include "enemies/DamageManager.h"
 #include "enemies/GameManager.h"
 #include "level/MyGameManager.h"
@@ -18,6 +25,9 @@
 #include "platform/kits/PlayerManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/PreferencesStore.h"
+#include "profile/Preferences.h"
 
 namespace {
 
@@ -87,8 +97,87 @@ void BM_EnemyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EnemyFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-/// The largest challenge level: its enemies, traffic and girder drop around the hero.
-void BM_EnemyFrameLargestLevel(benchmark::State& state) {
+/// The game's data folder: the first "data" folder holding levels.json above the binary.
+std::string FindDataFolder() {
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  for (; !at.empty() && at != at.root_path(); at = at.parent_path())
+    if (std::filesystem::exists(at / "data" / "levels.json", ec)) return (at / "data").string();
+  return "";
+}
+
+/// One frame of the real gameplay scene on its challenge level with the most enemies, every one
+/// of them active, the robot standing at the level's spawn point.
+void BM_GameplaySceneLargestLevel(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Time::Reset();
+  Random::InitState(7);
+  char tmpl[] = "/tmp/sf-enemy-bench-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  DataFolders::Init(dir);
+  if (!std::getenv("SHIFTFORM_DATA_DIR")) {
+    const std::string data = FindDataFolder();
+    if (data.empty()) {
+      state.SkipWithError("no data/levels.json above the benchmark binary; set SHIFTFORM_DATA_DIR");
+      return;
+    }
+    ::setenv("SHIFTFORM_DATA_DIR", data.c_str(), 1);
+  }
+  Preferences::DropInstanceForTests();
+  PreferencesStore::OpenShared(dir + "/prefs.db");
+  content::RegisterGameScenes();
+  const content::LevelData data = content::LevelData::Load();
+  int largest = 1;
+  size_t most = 0;
+  for (size_t i = 0; i < data.levels.size(); ++i) {
+    const size_t n = data.levels[i].roboEnemies.size() + data.levels[i].flyEnemies.size();
+    if (n > most) most = n, largest = static_cast<int>(i) + 1;
+  }
+  Preferences* p = Preferences::Instance();
+  p->SetGameMode(2);
+  p->SetLevel(largest);
+  p->SetLevelUnlock(largest);
+  p->SetItemselected(1);
+  PreferencesStore::Shared().SetInt("TutOnce", 1);
+  {
+    World w;
+    if (!w.LoadSceneNow("Main_Scene 1")) {
+      state.SkipWithError("the gameplay scene is not registered");
+      return;
+    }
+    w.Step(kDt);
+    w.Click("GameCanvas/InstructionPanel/btn_Done");
+    const int enemies = w.CountWithTag("RoboEnemy") + w.CountWithTag("FlyEnemy");
+    auto keepPlaying = [] {
+      MyGameManager::PlayerHealth = 1 << 30;  // neither shot down
+      if (MyGameManager* gm = MyGameManager::Instance.get()) gm->myTime = 1e6f;  // nor timed out
+    };
+    for (int i = 0; i < 240; ++i) {
+      keepPlaying();
+      w.Step(kDt);
+    }
+    state.counters["enemies"] = enemies;
+    state.counters["level"] = largest;
+    for (auto _ : state) {
+      keepPlaying();
+      w.Step(kDt);
+    }
+    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  }
+  Preferences::DropInstanceForTests();
+  PreferencesStore::ResetShared();
+  MyGameManager::PlayerHealth = MyGameManager::kStartHealth;
+  MyGameManager::GameEnd = false;
+  Time::setTimeScale(1.f);
+  Time::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameplaySceneLargestLevel)->Unit(benchmark::kMicrosecond);
+
+/// The prefabs' own largest layout (enemies, traffic and girder drop) on an open ground.
+void BM_EnemyFrameLargestLayout(benchmark::State& state) {
   Debug::SetEcho(false);
   Time::Reset();
   Random::InitState(7);
@@ -103,6 +192,6 @@ void BM_EnemyFrameLargestLevel(benchmark::State& state) {
   MyGameManager::PlayerHealth = MyGameManager::kStartHealth;
   Time::Reset();
 }
-BENCHMARK(BM_EnemyFrameLargestLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyFrameLargestLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
