@@ -164,7 +164,8 @@ void BuildAirControls(GameObject* layerRoot, MyGameManager* gm) {
   Key(tc, "View", {975.f, 610.f, 130.f, 70.f}, KeyCode::C, "VIEW  [C]");
   Stick(tc, "LookStick", {1040.f, 330.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL");
   Hold(tc, "NextWeapon", {280.f, 630.f, 120.f, 56.f}, "Fire2", "SWAP GUN", false);
-  Key(tc, "Land", {410.f, 630.f, 120.f, 56.f}, KeyCode::T, "LAND  [T]");
+  // Slot 7 is the robot's third-person view; landing is the HUD's LAND button (or T).
+  Key(tc, "Spare", {410.f, 630.f, 120.f, 56.f}, KeyCode::None, "")->SetGraphicVisible(false);
   gm->AirGamePlay = layer;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/CityBuilder.h"
+#include "content/CreatureRigs.h"
 #include "content/HudBuilder.h"
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
@@ -146,6 +147,7 @@ void BuildMainScene(World& w) {
     gm->RotatingCars.push_back(rig.toRobotRig);
     lm->Players.push_back(rig.robot);
   }
+  AddCreatureRigs(w, *gm, *lm);  // the creature rigs, players after the transforming ones
 
   // Levels, their spawn points and the free mode.
   LevelParts parts = BuildLevels(w, levels);

@@ -228,8 +228,8 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   hero->animator = anim;
   auto* cam = robot->AddComponent<HeroCamera>();
   cam->cam = s.robotCamera;
-  cam->heroHeight = info.robotHeight * 0.9f;
-  cam->heroDistance = 6.f + info.robotHeight;
+  cam->heroHeight = info.robotHeight * 1.25f;  // the view clears the robot's shoulders
+  cam->heroDistance = 7.f + info.robotHeight;
   cam->minDistance = 3.f;
   cam->maxDistance = 16.f;
   cam->collisionLayers = LayerMask::Bit(0);
