@@ -199,6 +199,55 @@ TEST_F(MainSceneTest, StartsTheChosenRigOnLevelOneAndPlaysThroughEveryForm) {
   EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(MainSceneTest, StoredProfilePicksTheRigAndTheLevelsTimer) {
+  Load(2, 3, 2);
+  EXPECT_EQ(gm->chosenPlayer(), 2);
+  EXPECT_FALSE(gm->TrasformerPlayers[0]->activeSelf());
+  EXPECT_TRUE(gm->TrasformerPlayers[1]->activeSelf());
+  EXPECT_NE(gm->TrasformerPlayers[1]->name().find("Crimson Fury"), std::string::npos);
+  EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Clock/Timer"), "03:40") << "level 3 has 220 s in levels.json";
+  EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "5/5");
+  EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/FlyEnemies"), "3/3");
+  EXPECT_EQ(Text("GameCanvas/GamePlayPanel/LevelName"), "MISSION 3  EASTSIDE SIEGE");
+  EXPECT_NEAR(gm->TrasformerPlayers[1]->transform()->position().x, 60.f, 0.5f) << "on level 3's spawn point";
+
+  // Switching away from the window in play pauses; the pause panel is waiting on return.
+  ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+  Run(1);
+  world->SendApplicationFocus(false);
+  EXPECT_TRUE(MyGameManager::GamePaused);
+  EXPECT_TRUE(Active(gm->pausePanel));
+  world->SendApplicationFocus(true);
+  EXPECT_TRUE(Active(gm->pausePanel));
+  ASSERT_TRUE(world->Click("GameCanvas/PausePanel/Card/btnResume"));
+  EXPECT_FALSE(MyGameManager::GamePaused);
+}
+
+TEST_F(MainSceneTest, FlyingIntoALandingVolumeMakesTheCarAgain) {
+  Load(2, 1, 1);
+  ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+  Press(KeyCode::E);
+  RunSeconds(2.f);
+  ASSERT_EQ(MyGameManager::CurPlayerType, 2);
+  ASSERT_TRUE(world->Click("GameCanvas/CarCanvas/CarPanel/btnFly"));
+  Run(2);
+  ASSERT_EQ(MyGameManager::CurPlayerType, 3);
+  Ref<GameObject> flying = gm->CarFlying;
+  // Over the landing pad at the centre crossing, sinking into its volume.
+  flying->transform()->setPosition({0.f, 30.f, 0.f});
+  Run(1);
+  EXPECT_EQ(MyGameManager::CurPlayerType, 3) << "above the volume nothing happens";
+  flying->transform()->setPosition({0.f, 12.f, 0.f});
+  RunSeconds(0.5f);
+  EXPECT_EQ(MyGameManager::CurPlayerType, 2);
+  EXPECT_EQ(MyGameManager::LastType, 3);
+  ASSERT_TRUE(gm->CarRunning);
+  EXPECT_NEAR(gm->CarRunning->transform()->position().x, 0.f, 1.f);
+  EXPECT_EQ(world->FindGameObjectsWithTag("Player").size(), 1u) << "one car, however many colliders touched";
+  EXPECT_TRUE(Active(gm->CarCamera));
+  EXPECT_FALSE(flying->activeSelf());
+}
+
 TEST_F(MainSceneTest, ClearingTheLevelWinsItThroughTheDamageMessages) {
   Load(2, 1, 2);
   ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));

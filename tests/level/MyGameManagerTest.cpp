@@ -75,6 +75,22 @@ TEST_F(MyGameManagerTest, LevelStartReadsTheProfileAndResetsTheRecord) {
   EXPECT_FALSE(Active(gm->FreeModeLevel));
 }
 
+TEST_F(MyGameManagerTest, AProfileWithoutAChoiceStartsRigOneAndSaysWhy) {
+  Preferences::Instance()->SetItemselected(0);
+  SceneSpec spec;
+  spec.level = 9;  // beyond the scene's three levels
+  Build(spec);
+  Preferences::Instance()->SetItemselected(0);
+  Run(2);
+  EXPECT_TRUE(Debug::Contains("the chosen player 0 has no rig in this scene"));
+  EXPECT_TRUE(Debug::Contains("level 9 has no time limit"));
+  EXPECT_TRUE(Debug::Contains("levelManager: level 9 has no content"));
+  EXPECT_EQ(gm->chosenPlayer(), 1);
+  EXPECT_TRUE(robot->activeSelf());
+  EXPECT_LE(gm->myTime, 42.f) << "the scene's own timer value";
+  EXPECT_GT(gm->myTime, 41.f);
+}
+
 TEST_F(MyGameManagerTest, TimerTextAndCounters) {
   SceneSpec spec;
   spec.level = 3;
@@ -444,6 +460,31 @@ TEST_F(MyGameManagerTest, TutorialComesOnlyWhileTutOnceIsZero) {
       EXPECT_TRUE(Active(gm->TouchControls));
     }
   }
+}
+
+TEST_F(MyGameManagerTest, ASecondEWhileTheRigPlaysChangesNothing) {
+  Play();
+  Press(KeyCode::E);
+  Run(35);  // past the first event: the companion is put away
+  ASSERT_FALSE(companion->activeSelf());
+  Press(KeyCode::E);
+  EXPECT_FALSE(companion->activeSelf()) << "the companion does not come back";
+  EXPECT_EQ(Debug::Count("The Current Position Of Transformer Player is"), 1);
+  Run(40);
+  EXPECT_EQ(MyGameManager::CurPlayerType, 2);
+  EXPECT_TRUE(gm->CarRunning);
+}
+
+TEST_F(MyGameManagerTest, NoTutorialOverAnEndedLevel) {
+  PreferencesStore::Shared().SetInt("TutOnce", 0);
+  Play();
+  ToCar();
+  gm->CarToFlyCar();
+  MyGameManager::PlayerHealth = 0;
+  Run(4 * 60);
+  EXPECT_TRUE(Active(gm->GameOver));
+  EXPECT_FALSE(Active(gm->TutorialPanel));
+  EXPECT_EQ(PreferencesStore::Shared().GetInt("TutOnce", 0), 0) << "it is still owed for a later flight";
 }
 
 TEST_F(MyGameManagerTest, AChangeFinishingAfterTheLevelEndedLeavesTheDisplay) {
