@@ -127,12 +127,15 @@ TEST_F(CreatureRigsTest, TheLakeTintsTheViewOfEveryCreatureWhileItIsInIt) {
   GameObject* canvas = GameObject::FindWithTag("Canvas");
   ASSERT_NE(canvas, nullptr);
   GameObject* overlay = canvas->transform()->GetChild(0)->gameObject();
+  GameObject* water = GameObject::FindWithTag("waterplane");
+  ASSERT_NE(water, nullptr);
+  const Vec3 lake = water->transform()->position();
   for (int rig = kFirstCreature; rig < kFirstCreature + 5; ++rig) {
     GameObject* creature = gm->TrasformerPlayers[static_cast<size_t>(rig - 1)].get();
     creature->SetActive(true);  // one at a time, as if chosen
     Run(2);
     EXPECT_FALSE(overlay->activeSelf()) << creature->name();
-    creature->transform()->setPosition({-90.f, 0.5f, 75.f});  // in the lake
+    creature->transform()->setPosition(lake + Vec3(0.f, 0.5f, 0.f));
     Run(5);
     EXPECT_TRUE(overlay->activeSelf()) << creature->name();
     creature->transform()->setPosition({0.f, 0.5f, -60.f});  // back on the street
