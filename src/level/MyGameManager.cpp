@@ -347,6 +347,9 @@ GameObject* MyGameManager::Rig(const std::vector<Ref<GameObject>>& list, const c
 }
 
 void MyGameManager::RobotToCarStart() {
+  // Players without a transformation rig (the creature rigs) keep their one form.
+  const size_t i = static_cast<size_t>(curPlayer - 1);
+  if (i >= RotatingTransformer.size() || !RotatingTransformer[i]) return;
   GameObject* robot = PlayableRobot();
   GameObject* rig = Rig(RotatingTransformer, "RotatingTransformer");
   // A change already under way has put the robot away; a second press must not restart it.

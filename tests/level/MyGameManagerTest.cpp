@@ -419,6 +419,18 @@ TEST_F(MyGameManagerTest, CarToFlyingCarAndBack) {
   EXPECT_FALSE(flying);
 }
 
+TEST_F(MyGameManagerTest, ARigWithoutTransformationRigsKeepsItsForm) {
+  Build({});
+  gm->RotatingTransformer.clear();
+  Run(1);
+  gm->btn_Done();
+  Press(KeyCode::E);
+  Run(80);
+  EXPECT_EQ(MyGameManager::CurPlayerType, 1);
+  EXPECT_TRUE(robot->activeSelf());
+  EXPECT_FALSE(Debug::Contains("has no entry")) << "nothing to report: the rig has one form";
+}
+
 TEST_F(MyGameManagerTest, KeysOfOtherFormsDoNothing) {
   Play();
   Press(KeyCode::T);
