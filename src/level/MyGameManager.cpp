@@ -528,6 +528,9 @@ void MyGameManager::btn_MainMenu() {
   if (leaving_) return;
   leaving_ = true;
   AdMob_VNX::DestroyBanner();
+  // The menus run on a live clock and with sound; the pause and end panels left both stopped.
+  Time::setTimeScale(1.f);
+  AudioListener::setPause(false);
   SceneLoader::Load(kMenuScene);
 }
 

@@ -316,6 +316,8 @@ TEST_F(MainSceneTest, MainMenuStandInLeadsBackIntoTheLevel) {
   RunSeconds(2.f);
   Run(2);
   EXPECT_EQ(world->activeSceneName(), "MainMenu");
+  EXPECT_EQ(Time::timeScale(), 1.f) << "the menu does not inherit the paused clock";
+  EXPECT_FALSE(AudioListener::pause());
   EXPECT_NE(Text("MenuCanvas/Notice").find("not built yet"), std::string::npos);
   ASSERT_TRUE(world->Click("MenuCanvas/btnPlay"));
   RunSeconds(2.f);
