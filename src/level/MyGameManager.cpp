@@ -85,9 +85,11 @@ void MyGameManager::Start() {
 
   Instance = this;
   if (InstructionPanel) {
-    // The briefing types the objective of the level about to be played.
+    // The briefing types the objective of the level about to be played. The free mode is no
+    // level of the list: its briefing keeps the text the scene gave it.
     const int level = profile->Level();
-    if (auto* typewriter = InstructionPanel->GetComponentInChildren<TypewriterText>(true)) {
+    auto* typewriter = InstructionPanel->GetComponentInChildren<TypewriterText>(true);
+    if (typewriter && profile->GameMode() != 1) {
       if (level >= 1 && level <= static_cast<int>(LevelObjectiveText.size()))
         typewriter->SetText(LevelObjectiveText[level - 1]);
     }

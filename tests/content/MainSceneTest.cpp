@@ -26,6 +26,7 @@
 #include "platform/kits/FlightView.h"
 #include "platform/kits/MiniMap.h"
 #include "platform/kits/PlayerManager.h"
+#include "platform/kits/TypewriterText.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferencesStore.h"
@@ -285,6 +286,8 @@ TEST_F(MainSceneTest, FreeModeStartsOnTheOverviewWithItsOwnEnemies) {
   EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Clock/Timer"), "04:00");
   EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "6/6");
   EXPECT_TRUE(gm->TrasformerPlayers[2]->activeSelf());
+  auto* briefing = world->Find("GameCanvas/InstructionPanel/Objective")->GetComponent<TypewriterText>();
+  EXPECT_EQ(briefing->fullText().rfind("Free roam", 0), 0u) << "not level 3's mission: " << briefing->fullText();
 }
 
 TEST_F(MainSceneTest, BrokenDataFilesAreReportedAndTheLevelStillPlays) {
