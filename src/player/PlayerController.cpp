@@ -61,7 +61,9 @@ void PlayerController::DesktopController() {
 }
 
 void PlayerController::OnTriggerEnter(Collider* other) {
-  if (!other || !other->CompareTag(kCoinTag)) return;
+  // A coin already taken has its colliders off: it pays nothing more, not even for a contact that
+  // was reported before it was switched off.
+  if (!other || !other->enabled() || !other->CompareTag(kCoinTag)) return;
   TakeCoin(other->gameObject());
 }
 

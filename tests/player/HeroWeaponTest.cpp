@@ -68,6 +68,22 @@ TEST_F(HeroWeaponTest, CollectsTheRigsLaunchersInHierarchyOrderAndHandsThemTagsA
   EXPECT_EQ(Active(), (std::vector<bool>{true, false, false}));
 }
 
+TEST_F(HeroWeaponTest, ARigSwitchedOnLaterFindsItsLaunchersButNotThoseOfSwitchedOffParts) {
+  // Built switched off, as the scene keeps the rigs that are not chosen; the spare pod is off.
+  GameObject* rig = world->Create("SpareRobot");
+  rig->SetActive(false);
+  GameObject* arm = world->Create("Arm", rig);
+  Launcher("ArmGun", arm);
+  GameObject* pod = world->Create("Pod", rig);
+  Launcher("PodGun", pod);
+  pod->SetActive(false);
+  HeroWeapon* spare = rig->AddComponent<HeroWeapon>();
+  EXPECT_TRUE(spare->WeaponLists.empty()) << "nothing is collected before the rig is first switched on";
+  rig->SetActive(true);
+  ASSERT_EQ(spare->WeaponLists.size(), 1u);
+  EXPECT_EQ(spare->WeaponLists[0]->name(), "ArmGun");
+}
+
 TEST_F(HeroWeaponTest, SwitchCyclesThroughEveryWeaponAndOnlyTheOneInHandIsActive) {
   Run();
   std::vector<int> seen;

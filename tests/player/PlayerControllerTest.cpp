@@ -234,23 +234,28 @@ TEST_F(PlayerControllerTest, ACoinPaysOnceEvenWhenTouchedAgainBeforeItIsGone) {
 }
 
 TEST_F(PlayerControllerTest, ACarOfSeveralCollidersTouchingACoinWithAllOfThemIsPaidOnce) {
-  // The flying car's hull and wings are two colliders of one body; both reach the coin at once.
-  GameObject* flyer = world->Create("Flyer");
-  flyer->transform()->setPosition({-40.f, 0.f, 0.f});
-  auto* body = flyer->AddComponent<Rigidbody>();
-  body->useGravity = false;
-  body->isKinematic = true;
-  flyer->AddComponent<BoxCollider>()->size = {2.f, 0.8f, 5.f};
-  auto* wings = world->Create("Wings", flyer)->AddComponent<BoxCollider>();
-  wings->size = {6.f, 0.2f, 1.5f};
-  flyer->AddComponent<FlightModel>();
-  flyer->AddComponent<PlayerController>();
-  Preferences::Instance()->SetCoins(0);
-  Coin("PickPoint", {-40.f, 0.f, 40.f});
-  Run();
-  flyer->transform()->setPosition({-40.f, 0.f, 40.f});
-  Run(3);
-  EXPECT_EQ(Preferences::Instance()->Coins(), 10);
+  // The flying car's hull and wings are two colliders of one body; both reach the coin in the
+  // same step, once with a moving body and once with a kinematic one.
+  for (bool kinematic : {false, true}) {
+    GameObject* flyer = world->Create("Flyer");
+    flyer->transform()->setPosition({-40.f, 0.f, 0.f});
+    auto* body = flyer->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->isKinematic = kinematic;
+    flyer->AddComponent<BoxCollider>()->size = {2.f, 0.8f, 5.f};
+    auto* wings = flyer->AddComponent<BoxCollider>();
+    wings->size = {6.f, 0.2f, 1.5f};
+    flyer->AddComponent<FlightModel>()->speed = 0.f;
+    flyer->AddComponent<PlayerController>();
+    Preferences::Instance()->SetCoins(0);
+    Coin("PickPoint", {-40.f, 0.f, 40.f});
+    Run();
+    flyer->transform()->setPosition({-40.f, 0.f, 40.f});
+    Run(3);
+    EXPECT_EQ(Preferences::Instance()->Coins(), 10) << "kinematic " << kinematic;
+    Destroy(flyer);
+    Run(20);
+  }
 }
 
 TEST_F(PlayerControllerTest, OtherVolumesPayNothingAndStay) {
