@@ -52,8 +52,10 @@ bool InWater(const CityLayout& c, float x, float z, float margin) {
 
 int WedgeMesh() {
   // A unit wedge: 1 wide (x), 1 long (z, -0.5..0.5), rising from 0 at the back to 1 at the front.
+  // Kept while the library still holds this very mesh (a cleared library hands the id out again).
   static int id = -1;
-  if (id >= 0 && MeshLibrary::Find(id)) return id;
+  static uint32_t revision = 0;
+  if (id >= 0 && MeshLibrary::Revision(id) == revision) return id;
   MeshData m;
   auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
     const Vec3 n = math::Normalized(glm::cross(b - a, c - a));
@@ -82,6 +84,7 @@ int WedgeMesh() {
   tri(br, tr, fr);
   PrimitiveMesh::OrientTriangles(m);
   id = MeshLibrary::Add(std::move(m));
+  revision = MeshLibrary::Revision(id);
   return id;
 }
 
