@@ -39,19 +39,25 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActive(bool parentActive) {
   if (!registered_ || !world_) return;
+  // The whole subtree takes its new state first, then the moments run parent first: a behaviour
+  // woken by the activation already sees its children active, as players' engines have it.
+  std::vector<GameObject*> changed;
+  UpdateActiveFlags(parentActive, changed);
+  for (GameObject* o : changed) {
+    if (o->isDestroyed()) continue;
+    if (o->activeInHierarchy_) world_->Activate(o);
+    else world_->Deactivate(o);
+  }
+}
+
+void GameObject::UpdateActiveFlags(bool parentActive, std::vector<GameObject*>& changed) {
+  if (!registered_) return;
   const bool now = parentActive && activeSelf_ && !isTemplate_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (now) {
-    world_->IndexTag(this, true);
-    world_->Activate(this);
-  } else {
-    world_->IndexTag(this, false);
-    world_->Deactivate(this);
-  }
-  // Children may be re-parented by the moments above; walk a copy.
-  const std::vector<Transform*> kids = transform_.children();
-  for (Transform* c : kids) c->gameObject()->RefreshActive(activeInHierarchy_);
+  world_->IndexTag(this, now);
+  changed.push_back(this);
+  for (Transform* c : transform_.children()) c->gameObject()->UpdateActiveFlags(now, changed);
 }
 
 std::string GameObject::path() const {

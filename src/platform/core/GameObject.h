@@ -127,6 +127,7 @@ private:
   void AttachBehaviour(std::unique_ptr<Behaviour> b);
   static bool IsGone(const Behaviour* b);
   void RefreshActive(bool parentActive);
+  void UpdateActiveFlags(bool parentActive, std::vector<GameObject*>& changed);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_)

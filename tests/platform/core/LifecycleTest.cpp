@@ -133,3 +133,26 @@ TEST_F(LifecycleTest, FocusChangesReachAwakeBehavioursOnActiveObjectsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the active children it can see when it wakes, as weapon sets that collect launchers do.
+class ChildCounter : public BehaviourOf<ChildCounter> {
+public:
+  size_t seen = 99;
+  void Awake() override { seen = gameObject()->GetComponentsInChildren<Recorder>().size(); }
+};
+
+TEST_F(LifecycleTest, AwakeOnActivationSeesTheChildrenAlreadyActive) {
+  GameObject* rig = world->Create("rig");
+  rig->SetActive(false);
+  auto* counter = rig->AddComponent<ChildCounter>();
+  world->Create("left", rig)->AddComponent<Recorder>("left");
+  world->Create("right", rig)->AddComponent<Recorder>("right");
+  Take();
+  rig->SetActive(true);
+  EXPECT_EQ(counter->seen, 2u);
+  EXPECT_EQ(Take(), (Log{"left:Awake", "left:OnEnable", "right:Awake", "right:OnEnable"})) << "parent first, then children in order";
+}
+
+}  // namespace
