@@ -1,24 +1,10 @@
 #include "player/HeroWeapon.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/kits/WeaponLauncher.h"
 
 using namespace sf;
-
-namespace {
-
-// The launchers of `obj` and of every descendant whose own active flag is on, in hierarchy order.
-// Walked by the flags rather than by active-in-hierarchy, which the children of an object being
-// switched on do not have yet while its own moments run.
-void CollectLaunchers(GameObject* obj, std::vector<WeaponLauncher*>& out) {
-  for (WeaponLauncher* l : obj->GetComponents<WeaponLauncher>()) out.push_back(l);
-  for (Transform* child : obj->transform()->children())
-    if (child->gameObject()->activeSelf()) CollectLaunchers(child->gameObject(), out);
-}
-
-}  // namespace
 
 void HeroWeapon::RegisterMethods(Methods<HeroWeapon>& m) {
   m.Add("LaunchWeapon", &HeroWeapon::LaunchCurrent);
@@ -27,8 +13,7 @@ void HeroWeapon::RegisterMethods(Methods<HeroWeapon>& m) {
 }
 
 void HeroWeapon::Awake() {
-  std::vector<WeaponLauncher*> found;
-  CollectLaunchers(gameObject(), found);
+  const std::vector<WeaponLauncher*> found = gameObject()->GetComponentsInChildren<WeaponLauncher>(false);
   if (found.empty()) return;
   WeaponLists.assign(found.begin(), found.end());
   for (WeaponLauncher* w : found) w->targetTags = TargetTag;
