@@ -14,42 +14,29 @@
 #include <memory>
 #include <string>
 
-#include "platform/services/AdEvent.h"
+#include "platform/services/AdMobFullScreenAd.h"
 #include "platform/services/AdMobTypes.h"
 
 namespace sf {
 
-class AdMobRewardedAd : public std::enable_shared_from_this<AdMobRewardedAd> {
+class AdMobRewardedAd : public AdMobFullScreenAd<AdMobRewardedAd> {
   struct Key {};
 
 public:
+  static constexpr const char* kKind = "rewarded";
+  static constexpr const char* kNoun = "rewarded ad";
+  static constexpr const char* kArticle = "a";
+  static constexpr const char* kApi = "RewardedAd";
+
   static std::shared_ptr<AdMobRewardedAd> Create(std::string adUnitId);
   AdMobRewardedAd(Key, std::string adUnitId);
 
-  AdEvent<> OnAdLoaded;
-  AdEvent<const std::string&> OnAdFailedToLoad;
-  AdEvent<> OnAdOpening;
   AdEvent<const std::string&> OnAdFailedToShow;
   AdEvent<const AdMobReward&> OnUserEarnedReward;
-  AdEvent<> OnAdClosed;
 
-  /// Starts loading (again). Ignored, with a warning, while showing or after Destroy().
-  void LoadAd(const AdMobAdRequest& request);
-  bool IsLoaded() const { return state_ == AdMobAdState::Loaded; }
   void Show();
   /// Releases the ad: no report of it comes any more.
   void Destroy();
-
-  AdMobAdState state() const { return state_; }
-  const std::string& adUnitId() const { return adUnitId_; }
-
-private:
-  void Report(std::function<void(AdMobRewardedAd&)> raise);
-
-  std::string adUnitId_;
-  AdMobAdState state_ = AdMobAdState::Created;
-  bool destroyed_ = false;
-  unsigned loadNumber_ = 0;
 };
 
 }  // namespace sf
