@@ -114,7 +114,9 @@ TEST_F(ObjectTest, RemovalHappensAtTheEndOfTheDueFrameAndTwiceIsHarmless) {
 TEST_F(ObjectTest, TagIndexHoldsActiveObjectsOnly) {
   std::vector<GameObject*> enemies;
   for (int i = 0; i < 5; ++i) {
-    GameObject* e = world->Create("e" + std::to_string(i));
+    std::string name = "e";  // (built in two steps: g++ 12 warns falsely on "e" + to_string)
+    name += std::to_string(i);
+    GameObject* e = world->Create(name);
     e->setTag("RoboEnemy");
     enemies.push_back(e);
   }
