@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "content/JsonValue.h"
+#include "platform/store/JsonValue.h"
 #include "platform/core/Math.h"
 
 namespace content {
+
+using sf::JsonValue;
 
 class DataReader {
 public:

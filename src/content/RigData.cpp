@@ -1,7 +1,7 @@
 #include "content/RigData.h"
 
 #include "content/DataReader.h"
-#include "content/JsonValue.h"
+#include "platform/store/JsonValue.h"
 #include "platform/core/Debug.h"
 #include "platform/store/GameData.h"
 

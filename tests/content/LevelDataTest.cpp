@@ -6,13 +6,13 @@
 #include <string>
 #include <tuple>
 
-#include "content/JsonValue.h"
+#include "platform/store/JsonValue.h"
 #include "content/RigData.h"
 #include "platform/core/Debug.h"
 
 namespace {
 
-using content::JsonValue;
+using sf::JsonValue;
 using content::LevelData;
 using content::RigData;
 using sf::Debug;

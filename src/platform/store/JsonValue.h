@@ -1,14 +1,15 @@
 #pragma once
-// A small JSON reader for the scene builders' tuning files (data/levels.json, data/rigs.json).
-// It parses the whole text into a tree and says where a broken file breaks (line and column),
-// so a builder can log a line the designer can act on and go on with what it could read.
+// A read-only JSON tree for game code (the scene builders' tuning files data/levels.json and
+// data/rigs.json), parsed with nlohmann::json, which stays out of game headers. A broken file says
+// where it breaks (line and column), so a builder can log a line the designer can act on and go
+// on with what it could read.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace content {
+namespace sf {
 
 class JsonValue {
 public:
@@ -44,7 +45,7 @@ public:
   const JsonValue* Find(const std::string& key) const;
 
 private:
-  friend class JsonParser;
+  friend struct JsonBuilder;
   Kind kind_ = Kind::Null;
   bool bool_ = false;
   double number_ = 0.0;
@@ -53,4 +54,4 @@ private:
   std::map<std::string, JsonValue> members_;
 };
 
-}  // namespace content
+}  // namespace sf
