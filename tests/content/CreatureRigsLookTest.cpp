@@ -26,14 +26,14 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
 using namespace sf;
 namespace fs = std::filesystem;
 
-class CreatureRigsLookTest : public test::WorldTest {
+class CreatureRigsLookTest : public test::GameSceneTest {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no X display; run under Xvfb";
@@ -42,27 +42,10 @@ protected:
     options.vsync = false;
     ASSERT_TRUE(app_.Open(options));
     GraphicsQuality::SetLevel(3);
-    char tmpl[] = "/tmp/sf-creature-look-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    content::RegisterGameScenes();
   }
   void TearDown() override {
     world.reset();
     app_.Close();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    if (!oldData_.empty()) DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
   desktop::ImagePixels Shot(const std::string& name) {
     app_.PollEvents();
@@ -104,7 +87,6 @@ protected:
   }
 
   desktop::DesktopApp app_;
-  std::string dir_, oldData_;
 };
 
 TEST_F(CreatureRigsLookTest, DogInTheStreetAndRhinoInTheLake) {

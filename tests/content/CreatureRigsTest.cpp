@@ -25,7 +25,7 @@
 #include "player/Plane_Player.h"
 #include "player/TankSteering.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
@@ -33,30 +33,8 @@ using namespace sf;
 
 constexpr int kFirstCreature = 7;  // after the six rigs of data/rigs.json
 
-class CreatureRigsTest : public test::WorldTest {
+class CreatureRigsTest : public test::GameSceneTest {
 protected:
-  CreatureRigsTest() {
-    char tmpl[] = "/tmp/sf-creatures-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    content::RegisterGameScenes();
-  }
-  ~CreatureRigsTest() override {
-    world.reset();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   // The free mode with player `rig`, past the briefing.
   void Play(int rig) {
     world.reset();
@@ -81,7 +59,6 @@ protected:
       if (e.level == LogLevel::Error) out += e.text + "\n";
     return out;
   }
-  std::string dir_, oldData_;
   MyGameManager* gm = nullptr;
 };
 

@@ -24,14 +24,14 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
 using namespace sf;
 namespace fs = std::filesystem;
 
-class MainSceneLookTest : public test::WorldTest {
+class MainSceneLookTest : public test::GameSceneTest {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no X display; run under Xvfb";
@@ -40,27 +40,10 @@ protected:
     options.vsync = false;
     ASSERT_TRUE(app_.Open(options));
     GraphicsQuality::SetLevel(3);
-    char tmpl[] = "/tmp/sf-look-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    content::RegisterGameScenes();
   }
   void TearDown() override {
     world.reset();
     app_.Close();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    if (!oldData_.empty()) DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
   desktop::ImagePixels Shot(const std::string& name) {
     app_.PollEvents();
@@ -89,7 +72,6 @@ protected:
   }
 
   desktop::DesktopApp app_;
-  std::string dir_, oldData_;
 };
 
 TEST_F(MainSceneLookTest, RobotCarAndFlyingCarInTheCity) {

@@ -28,36 +28,14 @@
 #include "player/HeroCamera.h"
 #include "player/HeroWeapon.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
 using namespace sf;
 
-class MainScenePlayerTest : public test::WorldTest {
+class MainScenePlayerTest : public test::GameSceneTest {
 protected:
-  MainScenePlayerTest() {
-    char tmpl[] = "/tmp/sf-scene-player-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    content::RegisterGameScenes();
-  }
-  ~MainScenePlayerTest() override {
-    world.reset();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   // Level 1 of the challenge with player `rig`, past the briefing.
   void Play(int rig) {
     world.reset();
@@ -94,7 +72,6 @@ protected:
       if (e.level == LogLevel::Error) out += e.text + "\n";
     return out;
   }
-  std::string dir_, oldData_;
   MyGameManager* gm = nullptr;
 };
 

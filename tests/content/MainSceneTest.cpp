@@ -32,37 +32,15 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/Text.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
 using namespace sf;
 
-class MainSceneTest : public test::WorldTest {
+class MainSceneTest : public test::GameSceneTest {
 protected:
-  MainSceneTest() {
-    char tmpl[] = "/tmp/sf-scene-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    Analytics::ClearRecord();
-    content::RegisterGameScenes();
-  }
-  ~MainSceneTest() override {
-    world.reset();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  MainSceneTest() { Analytics::ClearRecord(); }
 
   void Load(int gameMode, int level, int rig) {
     Preferences* p = Preferences::Instance();
@@ -98,7 +76,6 @@ protected:
     return out;
   }
 
-  std::string dir_, oldData_;
   MyGameManager* gm = nullptr;
 };
 

@@ -18,22 +18,14 @@
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferencesStore.h"
 #include "profile/Preferences.h"
-#include "support/TestWorld.h"
+#include "support/GameSceneTest.h"
 
 namespace sf {
 namespace {
 
-class EnemyScenarioTest : public test::WorldTest {
+class EnemyScenarioTest : public test::GameSceneTest {
 protected:
   EnemyScenarioTest() {
-    char tmpl[] = "/tmp/sf-enemies-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    oldData_ = DataFolders::Data();
-    DataFolders::Init(dir_);
-    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
-    Preferences::DropInstanceForTests();
-    PreferencesStore::OpenShared(dir_ + "/prefs.db");
-    content::RegisterGameScenes();
     Preferences* p = Preferences::Instance();
     p->SetGameMode(2);
     p->SetLevel(1);
@@ -50,17 +42,8 @@ protected:
   ~EnemyScenarioTest() override {
     Input::SetButton("Fire1", false);
     world.reset();
-    Preferences::DropInstanceForTests();
-    PreferencesStore::ResetShared();
-    DataFolders::Init(oldData_);
-    ::unsetenv("SHIFTFORM_DATA_DIR");
-    Time::setTimeScale(1.f);
-    AudioListener::setPause(false);
-    TouchLayer::ResetFlags();
     MyGameManager::PlayerHealth = MyGameManager::kStartHealth;
     MyGameManager::GameEnd = false;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   int Enemies() const { return world->CountWithTag("RoboEnemy") + world->CountWithTag("FlyEnemy"); }
   /// Puts the robot `back` units short of `target` on the line from where it stands, facing it.
@@ -73,7 +56,6 @@ protected:
     robot->transform()->LookAt(to);
   }
 
-  std::string dir_, oldData_;
   MyGameManager* gm = nullptr;
   GameObject* robot = nullptr;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// A world that can load the game's real scenes: a temporary data folder with its own preferences
+// store, the game's data files, a fresh profile and the scene registry. Everything a scene leaves
+// behind in class-wide state (time scale, listener pause, touch flags) is put back afterwards.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "level/TouchLayer.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/store/DataFolders.h"
+#include "platform/store/PreferencesStore.h"
+#include "profile/Preferences.h"
+#include "support/TestWorld.h"
+
+namespace sf::test {
+
+class GameSceneTest : public WorldTest {
+protected:
+  GameSceneTest() {
+    char tmpl[] = "/tmp/sf-scene-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    oldData_ = DataFolders::Data();
+    DataFolders::Init(dir_);
+    ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
+    Preferences::DropInstanceForTests();
+    PreferencesStore::OpenShared(dir_ + "/prefs.db");
+    content::RegisterGameScenes();
+  }
+  ~GameSceneTest() override {
+    world.reset();
+    Preferences::DropInstanceForTests();
+    PreferencesStore::ResetShared();
+    if (!oldData_.empty()) DataFolders::Init(oldData_);
+    ::unsetenv("SHIFTFORM_DATA_DIR");
+    Time::setTimeScale(1.f);
+    AudioListener::setPause(false);
+    TouchLayer::ResetFlags();
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::string dir_;      ///< this test's data folder
+  std::string oldData_;  ///< the data folder before the test
+};
+
+}  // namespace sf::test
