@@ -78,26 +78,25 @@ TEST_F(EnemyScenarioTest, StandingAmongTheEnemiesTheRobotIsShotDownAndTheLevelIs
 
 TEST_F(EnemyScenarioTest, FightingWithTheRobotsWeaponsClearsTheLevel) {
   ASSERT_EQ(Enemies(), 4);
-  // The robot's own launchers and rounds (Damage carriers), pulled every frame as its weapon set
-  // pulls the one in hand.
+  // The player holds the fire button; the robot's weapon set fires the launcher in hand. The
+  // test walks the robot up to each enemy and levels the muzzles on it, as the player aims.
   const std::vector<WeaponLauncher*> guns = robot->GetComponentsInChildren<WeaponLauncher>();
   ASSERT_FALSE(guns.empty());
+  Input::SetButton("Fire1", true);
   for (int frame = 0; frame < 60 * 150 && Enemies() > 0 && !MyGameManager::GameEnd; ++frame) {
     GameObject* target = world->FindWithTag("RoboEnemy");
     if (!target) target = world->FindWithTag("FlyEnemy");
     if (!target) break;
     StepUpTo(target, 12.f);
-    // Level the muzzles on the target's middle, as the player aims with the camera.
     for (WeaponLauncher* g : guns) {
-      g->active = true;
       Transform* m = g->muzzle ? g->muzzle.get() : g->transform();
       const Collider* c = target->GetComponent<Collider>();
       const Vec3 aim = target->transform()->position() + (c ? c->center : Vec3(0.f, 1.f, 0.f));
       m->LookAt(aim);
-      g->Shoot();
     }
     Run(1);
   }
+  Input::SetButton("Fire1", false);
   Run(2);
   EXPECT_EQ(Enemies(), 0);
   EXPECT_TRUE(MyGameManager::GameEnd);
