@@ -26,53 +26,15 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/Preferences.h"
-#include "support/GameSceneTest.h"
+#include "support/SceneLookTest.h"
 
 namespace {
 
 using namespace sf;
 namespace fs = std::filesystem;
 
-class CreatureRigsLookTest : public test::GameSceneTest {
+class CreatureRigsLookTest : public test::SceneLookTest {
 protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no X display; run under Xvfb";
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    desktop::DesktopOptions options;
-    options.vsync = false;
-    ASSERT_TRUE(app_.Open(options));
-    GraphicsQuality::SetLevel(3);
-  }
-  void TearDown() override {
-    world.reset();
-    app_.Close();
-  }
-  desktop::ImagePixels Shot(const std::string& name) {
-    app_.PollEvents();
-    const RenderFrame frame = RenderFrameBuilder::Build(*world);
-    UiDrawList ui;
-    UiSystem::Of(*world).BuildDrawList(ui);
-    app_.Draw(frame, ui);
-    desktop::ImagePixels img = app_.ReadPixels();
-    app_.Present();
-    if (const char* keep = std::getenv("SHIFTFORM_SHOT_DIR")) desktop::ImageFile::SavePng(std::string(keep) + "/" + name, img);
-    return img;
-  }
-  static size_t Colours(const desktop::ImagePixels& img) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 23)
-      for (int x = 0; x < img.width; x += 29) {
-        const auto p = img.At(x, y);
-        colours.insert((p.x / 8) << 16 | (p.y / 8) << 8 | (p.z / 8));
-      }
-    return colours.size();
-  }
-  // The timer card of the HUD is a dark rounded panel at the top centre.
-  static bool HudShown(const desktop::ImagePixels& img) {
-    const auto card = img.At(570, 30);
-    return card.x < 60 && card.y < 60 && card.z < 70;
-  }
-
   // Mean colour of the picture's middle third.
   static Vec3 MiddleColour(const desktop::ImagePixels& img) {
     Vec3 sum(0.f);
@@ -86,7 +48,6 @@ protected:
     return sum / float(n);
   }
 
-  desktop::DesktopApp app_;
 };
 
 TEST_F(CreatureRigsLookTest, DogInTheStreetAndRhinoInTheLake) {
