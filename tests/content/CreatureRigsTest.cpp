@@ -36,30 +36,7 @@ constexpr int kFirstCreature = 7;  // after the six rigs of data/rigs.json
 class CreatureRigsTest : public test::GameSceneTest {
 protected:
   // The free mode with player `rig`, past the briefing.
-  void Play(int rig) {
-    world.reset();
-    Time::Reset();
-    Input::Reset();
-    Debug::ClearRecord();
-    world = std::make_unique<World>();
-    Preferences* p = Preferences::Instance();
-    p->SetGameMode(1);
-    p->SetItemselected(rig);
-    PreferencesStore::Shared().SetInt("TutOnce", 1);
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
-    gm = MyGameManager::Instance.get();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(2);
-  }
-  static std::string Errors() {
-    std::string out;
-    for (const LogEntry& e : Debug::Record())
-      if (e.level == LogLevel::Error) out += e.text + "\n";
-    return out;
-  }
-  MyGameManager* gm = nullptr;
+  void Play(int rig) { PlayPastBriefing(1, 1, rig); }
 };
 
 TEST_F(CreatureRigsTest, EveryCreatureIsAPlayableRigFollowedByTheRobotCamera) {

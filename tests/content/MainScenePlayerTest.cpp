@@ -37,24 +37,7 @@ using namespace sf;
 class MainScenePlayerTest : public test::GameSceneTest {
 protected:
   // Level 1 of the challenge with player `rig`, past the briefing.
-  void Play(int rig) {
-    world.reset();
-    Time::Reset();
-    Input::Reset();
-    Debug::ClearRecord();
-    world = std::make_unique<World>();
-    Preferences* p = Preferences::Instance();
-    p->SetGameMode(2);
-    p->SetLevel(1);
-    p->SetItemselected(rig);
-    PreferencesStore::Shared().SetInt("TutOnce", 1);
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
-    gm = MyGameManager::Instance.get();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(2);
-  }
+  void Play(int rig) { PlayPastBriefing(2, 1, rig); }
   void Press(KeyCode k) {
     Input::SetKey(k, true);
     Run(1);
@@ -66,13 +49,6 @@ protected:
     for (WeaponLauncher* l : rig->GetComponentsInChildren<WeaponLauncher>(true)) n += l->shotsFired();
     return n;
   }
-  static std::string Errors() {
-    std::string out;
-    for (const LogEntry& e : Debug::Record())
-      if (e.level == LogLevel::Error) out += e.text + "\n";
-    return out;
-  }
-  MyGameManager* gm = nullptr;
 };
 
 TEST_F(MainScenePlayerTest, RobotLooksAroundWithTheMouseAndFiresItsWeapons) {

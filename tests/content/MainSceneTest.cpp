@@ -69,14 +69,6 @@ protected:
   }
   void RunSeconds(float s) { Run(static_cast<int>(s * 60.f + 0.5f)); }
   GameObject* Followed() const { return gm->MiniMap->GetComponent<MiniMap>()->target(); }
-  static std::string Errors() {
-    std::string out;
-    for (const LogEntry& e : Debug::Record())
-      if (e.level == LogLevel::Error) out += e.text + "\n";
-    return out;
-  }
-
-  MyGameManager* gm = nullptr;
 };
 
 TEST_F(MainSceneTest, RegisteredUnderItsNameAndBuildIndexWithTheMenuStandIn) {

@@ -56,7 +56,6 @@ protected:
     robot->transform()->LookAt(to);
   }
 
-  MyGameManager* gm = nullptr;
   GameObject* robot = nullptr;
 };
 

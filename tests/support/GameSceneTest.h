@@ -9,9 +9,13 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "level/MyGameManager.h"
 #include "level/TouchLayer.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferencesStore.h"
 #include "profile/Preferences.h"
@@ -44,6 +48,35 @@ protected:
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
+  /// A fresh world on a stored profile (game mode, level, rig; the tutorial already seen) with
+  /// "Main_Scene 1" loaded and the briefing closed; `gm` is its manager.
+  void PlayPastBriefing(int gameMode, int level, int rig) {
+    world.reset();
+    Time::Reset();
+    Input::Reset();
+    Debug::ClearRecord();
+    world = std::make_unique<World>();
+    Preferences* p = Preferences::Instance();
+    p->SetGameMode(gameMode);
+    p->SetLevel(level);
+    p->SetItemselected(rig);
+    PreferencesStore::Shared().SetInt("TutOnce", 1);
+    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
+    Run(2);
+    gm = MyGameManager::Instance.get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+    Run(2);
+  }
+  /// Every error line logged so far, one a line ("" when none).
+  static std::string Errors() {
+    std::string out;
+    for (const LogEntry& e : Debug::Record())
+      if (e.level == LogLevel::Error) out += e.text + "\n";
+    return out;
+  }
+
+  MyGameManager* gm = nullptr;
   std::string dir_;      ///< this test's data folder
   std::string oldData_;  ///< the data folder before the test
 };
