@@ -12,6 +12,7 @@
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
+#include "platform/store/GameData.h"
 #include "profile/Preferences.h"
 
 namespace sf::app {
@@ -23,7 +24,10 @@ GameApp::~GameApp() { Shutdown(); }
 bool GameApp::Startup() {
   DataFolders::Init(options_.dataDir);
   Debug::SetLogFolder(DataFolders::State());
-  Debug::Log(std::string("Shiftform ") + SHIFTFORM_VERSION + ", data in " + DataFolders::Data());
+  const std::string gameData = GameDataFolder();
+  Debug::Log(std::string("Shiftform ") + SHIFTFORM_VERSION + ", game data from " +
+             (gameData.empty() ? std::string("nowhere (no deployment.json found)") : gameData) + ", saved data in " +
+             DataFolders::Data());
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
   DeploymentSettings::Load(options_.configFile);
   if (options_.offline || DeploymentSettings::Current().forceOffline) Reachability::SetForcedOffline(true);

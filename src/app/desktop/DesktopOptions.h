@@ -6,7 +6,7 @@
 namespace sf::desktop {
 
 struct DesktopOptions {
-  std::string title = "Shiftform";
+  std::string title = "Shiftform " SHIFTFORM_VERSION;
   int width = 1280;         ///< window client width, pixels (windowed)
   int height = 720;         ///< window client height, pixels (windowed)
   bool fullscreen = false;  ///< desktop-sized borderless full screen

@@ -17,6 +17,7 @@ std::vector<std::string> GameDataFolders() {
     fs::path exeDir = exe.parent_path();
     dirs.push_back((exeDir / ".." / ".." / "data").lexically_normal().string());
     dirs.push_back((exeDir / "data").lexically_normal().string());
+    dirs.push_back((exeDir / ".." / "share" / "shiftform").lexically_normal().string());
   }
 
   fs::path cwd = fs::current_path(ec);
@@ -31,6 +32,11 @@ std::string GameDataPath(const std::string& name) {
     if (fs::is_regular_file(candidate, ec)) return candidate.string();
   }
   return {};
+}
+
+std::string GameDataFolder() {
+  const std::string deployment = GameDataPath("deployment.json");
+  return deployment.empty() ? std::string() : fs::path(deployment).parent_path().string();
 }
 
 }  // namespace sf
