@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/DesktopRunner.h"
+#include "app/desktop/DesktopRunner.h"
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "app/headless/HeadlessRunner.h"

@@ -1,4 +1,4 @@
-#include "app/DesktopInputSource.h"
+#include "app/desktop/DesktopInputSource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/AdOverlayView.h"
+#include "app/desktop/AdOverlayView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "app/DesktopRunner.h"
+#include "app/desktop/DesktopRunner.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
-#include "app/AdOverlayView.h"
-#include "app/DesktopInputSource.h"
+#include "app/desktop/AdOverlayView.h"
+#include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopApp.h"

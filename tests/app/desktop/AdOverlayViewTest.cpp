@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/AdOverlayView.h"
+#include "app/desktop/AdOverlayView.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/ui/UiDrawList.h"
 #include "support/TestWorld.h"
