@@ -4,35 +4,21 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;  ///< stdout and stderr
-};
+using Result = sf::test::GameRun;
 
-// `prefix` goes before the binary: environment settings, or a shell that limits the child.
-Result RunGame(const std::string& args, const std::string& prefix = "") {
-  const std::string cmd = prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Result RunGame(const std::string& args, const std::string& prefix = "") { return sf::test::RunGameBinary(args, prefix); }
 
 // Runs the binary with no byte writable by it, root included (signal ignored, size limit zero).
 std::string Unwritable() { return "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec \"$0\" \"$@\"'"; }
