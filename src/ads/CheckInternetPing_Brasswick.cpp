@@ -52,6 +52,7 @@ sf::Co<void> CheckInternetPing_Brasswick::StartPing(std::string ip, Callback cal
   float& waited = ownsBusy ? tempTime : ownWait;
   bool done = false;
   for (;;) {
+    if (!ping->sent()) break;  // refused or not an address: no reply can come, answer now
     if (ping->isDone()) {
       done = true;
       break;

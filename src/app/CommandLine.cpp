@@ -45,7 +45,7 @@ std::string UsageText() {
       "  --dt S                  headless seconds per frame (default 1/60)\n"
       "  --seed N                random seed (default 1)\n"
       "  --data-dir DIR          keep saved data and logs in DIR\n"
-      "  --config FILE           deployment settings to use instead of data/deployment.json\n"
+      "  --config FILE           deployment settings laid over data/deployment.json, key by key\n"
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"

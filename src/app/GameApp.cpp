@@ -21,29 +21,39 @@ GameApp::GameApp(const Options& options) : options_(options) {}
 
 GameApp::~GameApp() { Shutdown(); }
 
-bool GameApp::Startup() {
+int GameApp::Startup() {
   DataFolders::Init(options_.dataDir);
   Debug::SetLogFolder(DataFolders::State());
   const std::string gameData = GameDataFolder();
   Debug::Log(std::string("Shiftform ") + SHIFTFORM_VERSION + ", game data from " +
              (gameData.empty() ? std::string("nowhere (no deployment.json found)") : gameData) + ", saved data in " +
              DataFolders::Data());
+  DataFolders::RemoveStaleTempFiles();
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
   DeploymentSettings::Load(options_.configFile);
   if (options_.offline || DeploymentSettings::Current().forceOffline) Reachability::SetForcedOffline(true);
   RemoteSettings::StartFromDeployment();
   Random::InitState(options_.seed);
 
+  PreferencesStore& store = PreferencesStore::Shared();
   if (options_.resetProfile) {
     Preferences::Instance()->Reset();
+    if (store.HasPendingChanges()) {
+      std::fprintf(stderr, "shiftform: the profile was not reset: %s\n", store.SaveError().c_str());
+      return 1;
+    }
     Debug::Log("Profile reset: every saved preference was deleted");
   }
-  PreferencesStore& store = PreferencesStore::Shared();
   for (const auto& [k, v] : options_.setInts) store.SetInt(k, v);
   for (const auto& [k, v] : options_.setFloats) store.SetFloat(k, v);
   for (const auto& [k, v] : options_.setStrings) store.SetString(k, v);
   if (!options_.setInts.empty() || !options_.setFloats.empty() || !options_.setStrings.empty()) {
-    store.Save();
+    // A script that sets a value must learn that it did not stick.
+    if (!store.Save()) {
+      std::fprintf(stderr, "shiftform: the preferences given on the command line were not saved: %s\n",
+                   store.SaveError().c_str());
+      return 1;
+    }
     // The profile may already have read the store (--reset-profile); let it see the new values.
     Preferences::Instance()->Load();
   }
@@ -51,15 +61,15 @@ bool GameApp::Startup() {
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");
-    return false;
+    return 2;
   }
   if (!options_.scene.empty() && !World::FindScene(options_.scene)) {
     std::string names;
     for (const SceneInfo& s : World::RegisteredScenes()) names += (names.empty() ? "" : ", ") + s.name;
     std::fprintf(stderr, "shiftform: unknown scene '%s' (scenes: %s)\n", options_.scene.c_str(), names.c_str());
-    return false;
+    return 2;
   }
-  return true;
+  return 0;
 }
 
 std::string GameApp::StartSceneName() const {

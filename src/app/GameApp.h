@@ -18,8 +18,9 @@ public:
   ~GameApp();  ///< saves the preferences
 
   /// Folders, log file, deployment and remote settings, random seed, scenes, profile edits.
-  /// False (after printing why) when the run cannot go on.
-  bool Startup();
+  /// 0 when the run goes on; otherwise the exit status, after printing why: 1 when the profile
+  /// edits of the command line could not be saved, 2 when the run cannot start.
+  int Startup();
   /// The scene --scene names, or the one of build index 0, or the lowest registered one.
   std::string StartSceneName() const;
   /// Makes the world and loads the first scene.

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   GameApp app(o);
-  if (!app.Startup()) return 2;
+  if (const int failed = app.Startup()) return failed;
 
   int status = 0;
   if (o.headless) {

@@ -1,6 +1,7 @@
 #include "content/DataReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/Debug.h"
@@ -9,7 +10,21 @@ namespace content {
 
 namespace {
 std::string Join(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }
+
+// Reports a value outside `range`; true when it lies inside.
+bool InRange(DataReader& r, double v, Range range, double fallback, const std::string& at) {
+  if (v >= range.min && v <= range.max) return true;
+  r.Problem(at, "is " + DataReader::Number(v) + ", outside " + DataReader::Number(range.min) + " to " +
+                    DataReader::Number(range.max) + "; " + DataReader::Number(fallback) + " is used");
+  return false;
+}
 }  // namespace
+
+std::string DataReader::Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
 
 void DataReader::Problem(const std::string& where, const std::string& what) {
   problems_.push_back(file_ + ": " + where + " " + what);
@@ -52,6 +67,34 @@ bool DataReader::Int(const JsonValue& obj, const char* key, int& out, const std:
   }
   out = static_cast<int>(d);
   return true;
+}
+
+bool DataReader::Float(const JsonValue& obj, const char* key, float& out, const std::string& where, Range range) {
+  const JsonValue* v = Member(obj, key, JsonValue::Kind::Number, where);
+  if (!v || !InRange(*this, v->asNumber(), range, out, Join(where, key))) return false;
+  out = static_cast<float>(v->asNumber());
+  return true;
+}
+
+bool DataReader::Int(const JsonValue& obj, const char* key, int& out, const std::string& where, Range range) {
+  const JsonValue* v = Member(obj, key, JsonValue::Kind::Number, where);
+  if (!v) return false;
+  const double d = v->asNumber();
+  if (d != std::floor(d)) {
+    Problem(Join(where, key), "should be a whole number; the default is used");
+    return false;
+  }
+  if (!InRange(*this, d, range, out, Join(where, key))) return false;
+  out = static_cast<int>(d);
+  return true;
+}
+
+size_t DataReader::Count(const JsonValue& list, size_t maxItems, const std::string& where) {
+  const size_t n = list.items().size();
+  if (n <= maxItems) return n;
+  Problem(where, "has " + std::to_string(n) + " entries, more than " + std::to_string(maxItems) + "; the first " +
+                     std::to_string(maxItems) + " are used");
+  return maxItems;
 }
 
 bool DataReader::Bool(const JsonValue& obj, const char* key, bool& out, const std::string& where) {

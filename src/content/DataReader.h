@@ -13,12 +13,22 @@ namespace content {
 
 using sf::JsonValue;
 
+/// The values a tuning field may take. A value outside is reported with the file, the key, the value
+/// and the range, and the field keeps its default: a typo such as 100000 cars must not hang the
+/// level build.
+struct Range {
+  double min = 0.0, max = 0.0;
+};
+
 class DataReader {
 public:
   explicit DataReader(std::string fileName) : file_(std::move(fileName)) {}
 
   bool Float(const JsonValue& obj, const char* key, float& out, const std::string& where);
   bool Int(const JsonValue& obj, const char* key, int& out, const std::string& where);
+  /// As above, keeping `out` (the default) when the value lies outside `range`.
+  bool Float(const JsonValue& obj, const char* key, float& out, const std::string& where, Range range);
+  bool Int(const JsonValue& obj, const char* key, int& out, const std::string& where, Range range);
   bool Bool(const JsonValue& obj, const char* key, bool& out, const std::string& where);
   bool String(const JsonValue& obj, const char* key, std::string& out, const std::string& where);
   /// [x, y, z] (or [x, z] when `allowTwo`, read as (x, 0, z)).
@@ -29,6 +39,12 @@ public:
   /// The list under `key`, or nullptr (reported when present but not a list).
   const JsonValue* List(const JsonValue& obj, const char* key, const std::string& where);
   const JsonValue* Object(const JsonValue& obj, const char* key, const std::string& where);
+  /// How many entries of `list` to read: all of them, or the first `maxItems` (reported) when it
+  /// holds more than any level needs.
+  size_t Count(const JsonValue& list, size_t maxItems, const std::string& where);
+
+  /// A number as a designer writes it (40, 0.25, 3.4e+38), for problem lines.
+  static std::string Number(double v);
 
   /// Records a problem; Report() logs them.
   void Problem(const std::string& where, const std::string& what);

@@ -10,9 +10,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "player/SmoothFollow222.h"
+#include "player/closedemo.h"
 
 using namespace sf;
 
@@ -76,11 +79,13 @@ private:
   int launched_ = 0;
 };
 
-// Warms up, then fires at the first drone it finds, twice a second.
+// Warms up, then fires at the first drone it finds, twice a second; its sight marker trails the
+// drone it fires at.
 class DemoTurret : public BehaviourOf<DemoTurret> {
 public:
   float warmUp = 2.f;  ///< seconds before the first shot
   int damage = 10;
+  Ref<SmoothFollow222> sight;  ///< the marker that eases onto the current target
 
   void Start() override { StartCoroutine(Fire()); }
   Co<void> Fire() {
@@ -92,6 +97,7 @@ public:
         Vec3 aim = target->transform()->position();
         aim.y = transform()->position().y;  // the turret turns, it does not tip over
         transform()->LookAt(aim);
+        if (SmoothFollow222* marker = sight.get()) marker->target = target->transform();
         SendMessage(target, "ApplyDamage", Shot{damage});
         ++shots_;
       }
@@ -125,6 +131,9 @@ void BuildDemo(World& w) {
   Image* banner = UiFactory::CreatePanel(canvas, "Banner", {0.f, 0.f, 1280.f, 64.f}, DemoBannerColour());
   UiFactory::CreateText(banner->gameObject(), "Title", {24.f, 0.f, 1000.f, 64.f},
                         "Shiftform engine demo: the turret shoots the drones down", 28.f);
+  Button* close = UiFactory::CreateButton(banner->gameObject(), "CloseDemo", {1100.f, 12.f, 160.f, 40.f}, "CLOSE",
+                                          {0.6f, 0.16f, 0.14f, 1.f});
+  close->onClick.AddCall(banner->gameObject()->AddComponent<closedemo>(), "CloseDemo");
 
   GameObject* drone = w.CreateTemplate("Drone");
   drone->setTag("Drone");
@@ -136,9 +145,12 @@ void BuildDemo(World& w) {
   hangar->AddComponent<DemoHangar>()->droneTemplate = drone;
   AddMesh(hangar, Primitive::Box, {0.55f, 0.58f, 0.62f, 1.f}, {4.f, 3.f, 6.f});
 
+  GameObject* sight = w.Create("Sight");
+  sight->transform()->setPosition({0.f, 3.f, 0.f});
+  AddMesh(sight, Primitive::Box, {1.f, 0.2f, 0.2f, 1.f}, {1.8f, 0.08f, 1.8f});
   GameObject* turret = w.Create("Turret");
   turret->transform()->setPosition({0.f, 1.f, 0.f});
-  turret->AddComponent<DemoTurret>();
+  turret->AddComponent<DemoTurret>()->sight = sight->AddComponent<SmoothFollow222>();
   AddMesh(turret, Primitive::Cylinder, {0.2f, 0.45f, 0.85f, 1.f}, {1.6f, 2.f, 1.6f});
   GameObject* barrel = w.Create("Barrel", turret);
   barrel->transform()->setLocalPosition({0.f, 0.6f, 0.8f});

@@ -1,7 +1,8 @@
 #pragma once
 // "Demo": a small scene that shows the engine at work without the game's content. A hangar
 // launches drones on a delayed-call timer; a turret wakes up after a timed sequence and shoots
-// the drones with named messages; drones break apart and are removed. Every event is logged.
+// the drones with named messages, its sight marker trailing the drone it fires at; drones break
+// apart and are removed. Every event is logged. "Canvas/Banner/CloseDemo" quits.
 #include "platform/core/Math.h"
 
 namespace content {

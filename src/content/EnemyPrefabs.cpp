@@ -35,6 +35,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/LookAt.h"
 
 using namespace sf;
 
@@ -164,9 +165,16 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
     smash->BlueCarRagdoll = blueWreck_;
     smash->YellowCarRagdoll = yellowWreck_;
     Mesh(world_, vehicle_, "Hull", Primitive::Box, {0.f, 0.7f, 0.f}, {2.6f, 1.f, 4.6f}, kVehicleColour);
-    Mesh(world_, vehicle_, "Turret", Primitive::Cylinder, {0.f, 1.5f, 0.f}, {1.2f, 0.3f, 1.2f}, kVehicleColour);
-    Mesh(world_, vehicle_, "Barrel", Primitive::Box, {0.f, 1.55f, 1.4f}, {0.2f, 0.2f, 2.f}, {0.1f, 0.1f, 0.1f, 1.f});
-    AddGun(vehicle_, "Cannon", {0.f, 1.55f, 2.6f}, enemyShell_, 0.6f, 4);
+    // The turret swings its barrel and cannon onto the player the vehicle is attacking, also up at
+    // a flying car, while the hull only turns flat.
+    GameObject* mount = world_.Create("TurretMount", vehicle_);
+    mount->transform()->setLocalPosition({0.f, 1.5f, 0.f});
+    auto* aim = mount->AddComponent<LookAt>();
+    aim->IsCar = true;
+    aim->ParentCar = attack;
+    Mesh(world_, mount, "Turret", Primitive::Cylinder, {0.f, 0.f, 0.f}, {1.2f, 0.3f, 1.2f}, kVehicleColour);
+    Mesh(world_, mount, "Barrel", Primitive::Box, {0.f, 0.05f, 1.4f}, {0.2f, 0.2f, 2.f}, {0.1f, 0.1f, 0.1f, 1.f});
+    AddGun(mount, "Cannon", {0.f, 0.05f, 2.6f}, enemyShell_, 0.6f, 4, vehicle_);
     AddGun(vehicle_, "MachineGun", {0.f, 1.1f, 2.5f}, enemyBullet_, 5.f, 20);
     AddFire(vehicle_, {0.f, 1.8f, -0.8f});
     ArmEnemy(vehicle_, 200, 400, vehicleWreck);
@@ -317,13 +325,13 @@ void EnemyPrefabs::AddFire(GameObject* enemy, const Vec3& at) {
   fire->maxParticles = 40;
 }
 
-void EnemyPrefabs::AddGun(GameObject* enemy, const std::string& name, const Vec3& at, GameObject* shot, float rate,
-                          int magazine) {
-  GameObject* gun = world_.Create(name, enemy);
+void EnemyPrefabs::AddGun(GameObject* mount, const std::string& name, const Vec3& at, GameObject* shot, float rate,
+                          int magazine, GameObject* enemy) {
+  GameObject* gun = world_.Create(name, mount);
   gun->transform()->setLocalPosition(at);
   auto* l = gun->AddComponent<WeaponLauncher>();
   l->projectileTemplate = shot;
-  l->owner = enemy;
+  l->owner = enemy ? enemy : mount;
   l->fireRate = rate;
   l->ammoMax = magazine;
   l->reloadTime = 2.f;

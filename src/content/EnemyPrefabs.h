@@ -107,8 +107,9 @@ private:
   sf::GameObject* MakeWreck(const std::string& name, const sf::Vec3& size, const sf::Vec4& colour, bool smashesTraffic);
   sf::GameObject* MakeEffect(const std::string& name, const sf::Vec4& colour, int burst);
   void AddFire(sf::GameObject* enemy, const sf::Vec3& at);
-  void AddGun(sf::GameObject* enemy, const std::string& name, const sf::Vec3& at, sf::GameObject* shot, float rate,
-              int magazine);
+  /// A gun on `mount` (the enemy itself or a part of it that turns) whose shots belong to `enemy`.
+  void AddGun(sf::GameObject* mount, const std::string& name, const sf::Vec3& at, sf::GameObject* shot, float rate,
+              int magazine, sf::GameObject* enemy = nullptr);
   void ArmEnemy(sf::GameObject* enemy, int hp, int score, sf::GameObject* wreck);
   sf::GameObject* Place(sf::GameObject* templ, const sf::Vec3& at, sf::GameObject* parent);
   std::vector<sf::Ref<sf::Transform>> Points(const std::vector<sf::Vec3>& points, sf::GameObject* parent);

@@ -11,12 +11,29 @@ namespace {
 
 constexpr const char* kFile = "levels.json";
 
+// The ranges a level's values are held to: wide enough for any city the builders can lay out, narrow
+// enough that a typo cannot hang the build, exhaust memory or overflow the timer's display.
+constexpr Range kTimeLimit{10.0, 5999.0};       // seconds; the timer shows mm:ss
+constexpr Range kIntroSeconds{1.0, 60.0};
+constexpr Range kHp{1.0, 100000.0};
+constexpr Range kFlightRadius{2.0, 200.0};      // units
+constexpr Range kYaw{-3600.0, 3600.0};          // degrees
+constexpr Range kBlocks{1.0, 20.0};
+constexpr Range kBlockSize{10.0, 200.0};        // units
+constexpr Range kStreetWidth{6.0, 60.0};        // units
+constexpr Range kRampLength{2.0, 80.0}, kRampWidth{2.0, 40.0}, kRampHeight{0.2, 20.0};  // units
+constexpr Range kTrafficCars{0.0, 40.0};
+constexpr Range kParkedCars{0.0, 80.0};
+constexpr size_t kMaxLevels = 100, kMaxEnemies = 100, kMaxPathPoints = 64, kMaxRamps = 64, kMaxPads = 64,
+                 kMaxCoins = 1000;
+
 void ReadPoints(DataReader& r, const JsonValue& obj, const char* key, std::vector<sf::Vec3>& out, const std::string& where,
-                bool allowTwo) {
+                bool allowTwo, size_t maxItems = kMaxPathPoints) {
   const JsonValue* list = r.List(obj, key, where);
   if (!list) return;
   out.clear();
-  for (size_t i = 0; i < list->items().size(); ++i) {
+  const size_t n = r.Count(*list, maxItems, where + "." + key);
+  for (size_t i = 0; i < n; ++i) {
     sf::Vec3 p{0.f};
     if (r.Vec3Of(list->items()[i], p, where + "." + key + "[" + std::to_string(i) + "]", allowTwo)) out.push_back(p);
   }
@@ -26,7 +43,8 @@ void ReadEnemies(DataReader& r, const JsonValue& obj, const char* key, std::vect
   const JsonValue* list = r.List(obj, key, where);
   if (!list) return;
   out.clear();
-  for (size_t i = 0; i < list->items().size(); ++i) {
+  const size_t n = r.Count(*list, kMaxEnemies, where + "." + key);
+  for (size_t i = 0; i < n; ++i) {
     const JsonValue& e = list->items()[i];
     const std::string at = where + "." + key + "[" + std::to_string(i) + "]";
     if (!e.isObject()) {
@@ -38,13 +56,9 @@ void ReadEnemies(DataReader& r, const JsonValue& obj, const char* key, std::vect
       if (!e.Find("position")) r.Problem(at, "has no \"position\"; the enemy is left out");
       continue;
     }
-    r.Int(e, "hp", spot.hp, at);
-    if (spot.hp < 1) {
-      r.Problem(at + ".hp", "must be at least 1; 100 is used");
-      spot.hp = 100;
-    }
+    r.Int(e, "hp", spot.hp, at, kHp);
     ReadPoints(r, e, "patrol", spot.patrol, at, true);
-    r.Float(e, "radius", spot.radius, at);
+    r.Float(e, "radius", spot.radius, at, kFlightRadius);
     out.push_back(spot);
   }
 }
@@ -52,19 +66,15 @@ void ReadEnemies(DataReader& r, const JsonValue& obj, const char* key, std::vect
 void ReadLevel(DataReader& r, const JsonValue& obj, LevelInfo& level, const std::string& where) {
   r.String(obj, "name", level.name, where);
   r.String(obj, "objective", level.objective, where);
-  if (r.Float(obj, "timeLimit", level.timeLimit, where) && level.timeLimit <= 0.f) {
-    r.Problem(where + ".timeLimit", "must be above 0; 180 is used");
-    level.timeLimit = 180.f;
-  }
+  r.Float(obj, "timeLimit", level.timeLimit, where, kTimeLimit);
   if (const JsonValue* spawn = r.Object(obj, "spawn", where)) {
     r.Vec3(*spawn, "position", level.spawn.position, where + ".spawn");
-    r.Float(*spawn, "yaw", level.spawn.yaw, where + ".spawn");
+    r.Float(*spawn, "yaw", level.spawn.yaw, where + ".spawn", kYaw);
   }
   if (const JsonValue* intro = r.Object(obj, "intro", where)) {
     ReadPoints(r, *intro, "path", level.introPath, where + ".intro", false);
     r.Vec3(*intro, "lookAt", level.introLookAt, where + ".intro");
-    r.Float(*intro, "seconds", level.introSeconds, where + ".intro");
-    if (level.introSeconds < 1.f) level.introSeconds = 1.f;
+    r.Float(*intro, "seconds", level.introSeconds, where + ".intro", kIntroSeconds);
   }
   ReadEnemies(r, obj, "roboEnemies", level.roboEnemies, where);
   ReadEnemies(r, obj, "flyEnemies", level.flyEnemies, where);
@@ -73,25 +83,17 @@ void ReadLevel(DataReader& r, const JsonValue& obj, LevelInfo& level, const std:
 void ReadCity(DataReader& r, const JsonValue& obj, CityLayout& city) {
   const std::string w = "city";
   r.Int(obj, "seed", city.seed, w);
-  r.Int(obj, "blocksX", city.blocksX, w);
-  r.Int(obj, "blocksZ", city.blocksZ, w);
-  r.Float(obj, "blockSize", city.blockSize, w);
-  r.Float(obj, "streetWidth", city.streetWidth, w);
-  if (city.blocksX < 1 || city.blocksX > 20 || city.blocksZ < 1 || city.blocksZ > 20) {
-    r.Problem(w, "blocksX and blocksZ must lie between 1 and 20; 6 x 6 is used");
-    city.blocksX = city.blocksZ = 6;
-  }
-  if (city.blockSize < 10.f || city.streetWidth < 6.f) {
-    r.Problem(w, "blockSize must be at least 10 and streetWidth at least 6; 44 and 16 are used");
-    city.blockSize = 44.f;
-    city.streetWidth = 16.f;
-  }
+  r.Int(obj, "blocksX", city.blocksX, w, kBlocks);
+  r.Int(obj, "blocksZ", city.blocksZ, w, kBlocks);
+  r.Float(obj, "blockSize", city.blockSize, w, kBlockSize);
+  r.Float(obj, "streetWidth", city.streetWidth, w, kStreetWidth);
   if (const JsonValue* water = r.Object(obj, "water", w)) {
     r.Vec3(*water, "center", city.waterCenter, w + ".water", true);
     r.Vec3(*water, "size", city.waterSize, w + ".water", true);
   }
   if (const JsonValue* ramps = r.List(obj, "ramps", w)) {
-    for (size_t i = 0; i < ramps->items().size(); ++i) {
+    const size_t n = r.Count(*ramps, kMaxRamps, w + ".ramps");
+    for (size_t i = 0; i < n; ++i) {
       const JsonValue& j = ramps->items()[i];
       const std::string at = w + ".ramps[" + std::to_string(i) + "]";
       Ramp ramp;
@@ -99,18 +101,18 @@ void ReadCity(DataReader& r, const JsonValue& obj, CityLayout& city) {
         r.Problem(at, "should be an object with a \"position\"; the ramp is left out");
         continue;
       }
-      r.Float(j, "yaw", ramp.yaw, at);
-      r.Float(j, "length", ramp.length, at);
-      r.Float(j, "width", ramp.width, at);
-      r.Float(j, "height", ramp.height, at);
+      r.Float(j, "yaw", ramp.yaw, at, kYaw);
+      r.Float(j, "length", ramp.length, at, kRampLength);
+      r.Float(j, "width", ramp.width, at, kRampWidth);
+      r.Float(j, "height", ramp.height, at, kRampHeight);
       city.ramps.push_back(ramp);
     }
   }
-  ReadPoints(r, obj, "landingPads", city.landingPads, w, false);
-  ReadPoints(r, obj, "coins", city.coins, w, false);
+  ReadPoints(r, obj, "landingPads", city.landingPads, w, false, kMaxPads);
+  ReadPoints(r, obj, "coins", city.coins, w, false, kMaxCoins);
   ReadPoints(r, obj, "trafficLoop", city.trafficLoop, w, true);
-  r.Int(obj, "trafficCars", city.trafficCars, w);
-  r.Int(obj, "parkedCars", city.parkedCars, w);
+  r.Int(obj, "trafficCars", city.trafficCars, w, kTrafficCars);
+  r.Int(obj, "parkedCars", city.parkedCars, w, kParkedCars);
 }
 
 }  // namespace
@@ -152,7 +154,8 @@ LevelData LevelData::FromText(const std::string& text, const std::string& origin
   if (const JsonValue* city = r.Object(*json, "city", "")) ReadCity(r, *city, data.city);
   else data.city = defaults.city;
   if (const JsonValue* levels = r.List(*json, "levels", "")) {
-    for (size_t i = 0; i < levels->items().size(); ++i) {
+    const size_t n = r.Count(*levels, kMaxLevels, "levels");
+    for (size_t i = 0; i < n; ++i) {
       const std::string at = "levels[" + std::to_string(i) + "]";
       const JsonValue& j = levels->items()[i];
       LevelInfo level;

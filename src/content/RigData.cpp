@@ -11,9 +11,18 @@ namespace {
 
 constexpr const char* kFile = "rigs.json";
 
+// Tuning outside these ranges makes a rig nobody can buy, steer or fight with.
+constexpr Range kPrice{0.0, 1000000.0};          // coins
+constexpr Range kMoveSpeed{1.0, 30.0};           // units/s
+constexpr Range kTopSpeed{5.0, 150.0};           // units/s
+constexpr Range kAcceleration{1.0, 80.0};        // units/s²
+constexpr Range kFlySpeed{5.0, 250.0};           // units/s
+constexpr Range kDamage{1.0, 10000.0};           // hit points per shot
+constexpr Range kFireRate{0.2, 30.0};            // shots per second
+
 void ReadRig(DataReader& r, const JsonValue& j, RigInfo& rig, const std::string& at) {
   r.String(j, "name", rig.name, at);
-  r.Int(j, "price", rig.price, at);
+  r.Int(j, "price", rig.price, at, kPrice);
   if (const JsonValue* colors = r.Object(j, "colors", at)) {
     const std::string c = at + ".colors";
     r.Color(*colors, "body", rig.body, c);
@@ -24,30 +33,31 @@ void ReadRig(DataReader& r, const JsonValue& j, RigInfo& rig, const std::string&
   if (const JsonValue* robot = r.Object(j, "robot", at)) {
     r.Float(*robot, "height", rig.robotHeight, at + ".robot");
     r.Float(*robot, "bulk", rig.robotBulk, at + ".robot");
-    r.Float(*robot, "moveSpeed", rig.moveSpeed, at + ".robot");
+    r.Float(*robot, "moveSpeed", rig.moveSpeed, at + ".robot", kMoveSpeed);
   }
   if (const JsonValue* car = r.Object(j, "car", at)) {
     r.Float(*car, "length", rig.carLength, at + ".car");
     r.Float(*car, "width", rig.carWidth, at + ".car");
     r.Float(*car, "height", rig.carHeight, at + ".car");
-    r.Float(*car, "topSpeed", rig.carTopSpeed, at + ".car");
-    r.Float(*car, "acceleration", rig.carAcceleration, at + ".car");
+    r.Float(*car, "topSpeed", rig.carTopSpeed, at + ".car", kTopSpeed);
+    r.Float(*car, "acceleration", rig.carAcceleration, at + ".car", kAcceleration);
   }
   if (const JsonValue* fly = r.Object(j, "flyingCar", at)) {
     r.Float(*fly, "wingSpan", rig.wingSpan, at + ".flyingCar");
-    r.Float(*fly, "maxSpeed", rig.flyMaxSpeed, at + ".flyingCar");
+    r.Float(*fly, "maxSpeed", rig.flyMaxSpeed, at + ".flyingCar", kFlySpeed);
   }
   if (const JsonValue* weapon = r.Object(j, "weapon", at)) {
-    r.Int(*weapon, "damage", rig.weaponDamage, at + ".weapon");
-    r.Float(*weapon, "fireRate", rig.fireRate, at + ".weapon");
+    r.Int(*weapon, "damage", rig.weaponDamage, at + ".weapon", kDamage);
+    r.Float(*weapon, "fireRate", rig.fireRate, at + ".weapon", kFireRate);
   }
   // Sizes outside what the rigs are built for would make a robot the camera cannot frame or a
   // car that cannot stand on its wheels.
   auto clamp = [&](float& v, float lo, float hi, const char* name) {
     if (v < lo || v > hi) {
-      r.Problem(at + "." + name, "must lie between " + std::to_string(lo).substr(0, 4) + " and " +
-                                     std::to_string(hi).substr(0, 4) + "; it is held to that range");
-      v = v < lo ? lo : hi;
+      const float held = v < lo ? lo : hi;
+      r.Problem(at + "." + name, "must lie between " + DataReader::Number(lo) + " and " + DataReader::Number(hi) +
+                                     "; " + DataReader::Number(v) + " is held to " + DataReader::Number(held));
+      v = held;
     }
   };
   clamp(rig.robotHeight, 2.f, 5.f, "robot.height");

@@ -175,21 +175,29 @@ TEST_F(CheckInternetPing_BrasswickTest, TheFirstInstanceIsPublishedAndSurvivesSc
 
 TEST_F(CheckInternetPing_BrasswickTest, ARealEchoToLoopbackOrAFailureWhenTheSystemRefuses) {
   Ping::SetFakePeer({});
-  Answer a;
-  check->CheckPing("127.0.0.1", Into(a));
-  // Real replies arrive in wall time: give each frame a little of it.
-  for (int i = 0; i < 90 && a.calls == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    Run(1);
-  }
-  ASSERT_EQ(a.calls, 1);
-  if (IcmpDatagramAllowed()) {
-    EXPECT_TRUE(a.success) << "loopback answers well within 119 ms";
-    EXPECT_GE(a.replyMs, 0);
-  } else {
-    // net.ipv4.ping_group_range leaves this process out: the ping is never sent, never done.
-    EXPECT_FALSE(a.success);
-    EXPECT_EQ(a.replyMs, -1);
+  Ping::ForgetRefusalLogged();
+  for (int check = 0; check < 2; ++check) {
+    SCOPED_TRACE(check);
+    Answer a;
+    this->check->CheckPing("127.0.0.1", Into(a));
+    // Real replies arrive in wall time: give each frame a little of it.
+    int frames = 0;
+    for (; frames < 90 && a.calls == 0; ++frames) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Run(1);
+    }
+    ASSERT_EQ(a.calls, 1);
+    if (IcmpDatagramAllowed()) {
+      EXPECT_TRUE(a.success) << "loopback answers well within 119 ms";
+      EXPECT_GE(a.replyMs, 0);
+    } else {
+      // net.ipv4.ping_group_range leaves this process out: no ping can be sent, so the check
+      // answers at once instead of waiting out its time-out, and says why once per run.
+      EXPECT_FALSE(a.success);
+      EXPECT_EQ(a.replyMs, -1);
+      EXPECT_LE(frames, 2);
+      EXPECT_EQ(Debug::Count("ping_group_range"), 1);
+    }
   }
 }
 

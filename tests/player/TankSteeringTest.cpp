@@ -127,6 +127,20 @@ TEST_F(TankSteeringTest, VerticalDrivesAlongTheHeadingAfterThisFramesTurn) {
   }
 }
 
+TEST_F(TankSteeringTest, TurningWhileDrivingMovesAlongTheHeadingOfThisFrame) {
+  for (Rig kind : kAllRigs) {
+    Fresh();
+    Make(kind, 6.f, 90.f * 60.f);  // a quarter turn in one frame
+    const Vec3 start = Pos();
+    Input::SetAxis("Horizontal", 1.f);
+    Input::SetAxis("Vertical", 1.f);
+    Run();
+    ASSERT_NEAR(Yaw(), 90.f, 0.05f) << Name(kind);
+    EXPECT_NEAR(Pos().x - start.x, 0.1f, 0.01f) << Name(kind) << ": turned first, then drove along +x";
+    EXPECT_NEAR(Pos().z - start.z, 0.f, 0.01f) << Name(kind);
+  }
+}
+
 TEST_F(TankSteeringTest, WithoutRunSpeedTheRigNeverMovesAndRunsOnlyWhileTurning) {
   for (Rig kind : kAllRigs) {
     Fresh();

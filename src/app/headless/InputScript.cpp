@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/Time.h"
 
@@ -36,7 +38,9 @@ std::string Word(const std::string& s, std::string& rest) {
 bool InputScript::Parse(const std::string& text, std::string& error) {
   events_.clear();
   next_ = 0;
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::istringstream in(std::string_view(text).starts_with(kBom) ? text.substr(kBom.size()) : text);
   std::string line;
   int lineNo = 0;
   auto bad = [&](const std::string& why) {
@@ -92,6 +96,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
+  // A folder opens as a stream that reads nothing, which would run as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "input script " + path + " is a folder; give the script file itself";
+    return false;
+  }
   std::ifstream f(path);
   if (!f) {
     error = "cannot read input script " + path;
@@ -99,6 +109,10 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   }
   std::stringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) {
+    error = "cannot read input script " + path;
+    return false;
+  }
   if (!Parse(ss.str(), error)) {
     error = path + ": " + error;
     return false;

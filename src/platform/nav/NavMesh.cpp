@@ -227,8 +227,19 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
 
   const glm::vec3 bmin = source.BoundsMin() - glm::vec3(0.0f, cfg.ch, 0.0f);
   const glm::vec3 bmax = source.BoundsMax() + glm::vec3(0.0f, s.agentHeight, 0.0f);
-  int gw = 0, gh = 0;
   const float bminA[3] = {bmin.x, bmin.y, bmin.z}, bmaxA[3] = {bmax.x, bmax.y, bmax.z};
+  // Count the tiles in double first: the grid of a huge level does not fit in an int, and Recast's
+  // own grid size would overflow before the tile limit below could refuse it.
+  constexpr double kMaxTiles = double(1u << 14);
+  const double cellsX = std::ceil(double(bmax.x - bmin.x) / cfg.cs);
+  const double cellsZ = std::ceil(double(bmax.z - bmin.z) / cfg.cs);
+  const double tilesWanted = std::max(1.0, std::ceil(cellsX / cfg.tileSize)) * std::max(1.0, std::ceil(cellsZ / cfg.tileSize));
+  if (!(tilesWanted <= kMaxTiles)) {
+    Debug::LogError("Navigation: the level needs " + std::to_string(std::llround(std::min(tilesWanted, 1e18))) +
+                    " navmesh tiles, more than fit; raise cellSize or tileSize.");
+    return false;
+  }
+  int gw = 0, gh = 0;
   rcCalcGridSize(bminA, bmaxA, cfg.cs, &gw, &gh);
   const int tilesX = std::max(1, (gw + cfg.tileSize - 1) / cfg.tileSize);
   const int tilesZ = std::max(1, (gh + cfg.tileSize - 1) / cfg.tileSize);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -20,37 +21,53 @@ extern char** environ;
 namespace sf {
 namespace {
 
+// Never destroyed: a reaper thread may still be waiting for its opener when the program exits.
 std::mutex& Lock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::vector<std::string>& OpenedList() {
-  static std::vector<std::string> v;
-  return v;
+  static auto* v = new std::vector<std::string>;
+  return *v;
 }
 std::vector<pid_t>& Children() {
-  static std::vector<pid_t> v;
-  return v;
+  static auto* v = new std::vector<pid_t>;
+  return *v;
 }
 
-// Collects openers that have exited so they do not linger as zombies. Caller holds Lock().
-void ReapExited() {
-  auto& kids = Children();
-  for (size_t i = 0; i < kids.size();) {
+// Waits for one opener to exit, so it never lingers as a zombie. Only this thread waits for that
+// process: a second waiter could collect an unrelated child that was given the same id.
+void ReapWhenDone(pid_t pid) {
+  std::thread([pid] {
     int status = 0;
-    pid_t r = ::waitpid(kids[i], &status, WNOHANG);
-    if (r == kids[i] || (r < 0 && errno == ECHILD)) kids.erase(kids.begin() + static_cast<long>(i));
-    else ++i;
-  }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(Lock());
+    auto& kids = Children();
+    kids.erase(std::remove(kids.begin(), kids.end(), pid), kids.end());
+  }).detach();
+}
+
+// What is wrong with an address the opener must not get, or "" for a web address.
+std::string Refusal(const std::string& address) {
+  if (std::any_of(address.begin(), address.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+    return "it holds a line break or another control character";
+  if (WebFetch::IsAllowedAddress(address)) return "";
+  const size_t colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return "it has no scheme; a web address starts with http:// or https://";
+  std::string scheme = address.substr(0, std::min<size_t>(colon, 16));
+  std::string lower = scheme;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "http" || lower == "https")
+    return "it is not a full web address (\"" + scheme + ":\" must be followed by \"//\" and a host)";
+  return "only http and https addresses are opened, not \"" + scheme + "\"";
 }
 
 }  // namespace
 
 bool OpenAddress::Open(const std::string& address) {
-  if (!WebFetch::IsAllowedAddress(address)) {
-    auto colon = address.find(':');
-    std::string scheme = colon == std::string::npos ? "none" : address.substr(0, std::min<size_t>(colon, 16));
-    Debug::LogWarning("Address not opened: only http and https addresses are opened (scheme \"" + scheme + "\").");
+  if (const std::string why = Refusal(address); !why.empty()) {
+    Debug::LogWarning("Address not opened: " + why + ".");
     return false;
   }
   const char* env = std::getenv("SHIFTFORM_OPENER");
@@ -61,7 +78,6 @@ bool OpenAddress::Open(const std::string& address) {
   int rc = ::posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ);
 
   std::lock_guard lock(Lock());
-  ReapExited();
   if (rc != 0) {
     Debug::LogWarning("Cannot open the address: starting \"" + opener + "\" failed (" + std::strerror(rc) +
                       "). Install xdg-utils or set SHIFTFORM_OPENER to a program that opens addresses.");
@@ -69,6 +85,7 @@ bool OpenAddress::Open(const std::string& address) {
   }
   Children().push_back(pid);
   OpenedList().push_back(address);
+  ReapWhenDone(pid);
   return true;
 }
 
@@ -121,7 +138,6 @@ bool OpenAddress::WaitForOpeners(int timeoutMs) {
   for (;;) {
     {
       std::lock_guard lock(Lock());
-      ReapExited();
       if (Children().empty()) return true;
     }
     if (std::chrono::steady_clock::now() >= until) return false;

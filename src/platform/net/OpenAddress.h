@@ -4,8 +4,9 @@
 // The opener is the command named by $SHIFTFORM_OPENER, else xdg-open. It is started directly
 // with the address as its single argument - never through a shell - so nothing in an address
 // (spaces, quotes, ';', '&', '$(...)') can run a command. Only http and https addresses are
-// opened: an address that comes partly from downloaded data must not reach local files or other
-// handlers.
+// opened, and none with a line break or another control character: an address that comes partly
+// from downloaded data must not reach local files, other handlers, or a line-based opener as two
+// lines. Each opener is collected as soon as it exits.
 #include <string>
 #include <utility>
 #include <vector>

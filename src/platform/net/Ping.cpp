@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <ctime>
@@ -17,15 +18,20 @@
 namespace sf {
 namespace {
 
-// Wall clock, because the kernel stamps received packets with it (SO_TIMESTAMPNS).
-long long NowNs() {
+long long NowNs(clockid_t clock) {
   timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
+  ::clock_gettime(clock, &ts);
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+// Round trips are timed on the monotonic clock, which no clock step moves.
+long long MonoNs() { return NowNs(CLOCK_MONOTONIC); }
+
+// Set once the refusal of ICMP sockets has been logged: it holds for the whole run.
+std::atomic<bool> refusalLogged{false};
+
 unsigned short NextSequence() {
-  static std::atomic<unsigned> counter{static_cast<unsigned>(NowNs())};
+  static std::atomic<unsigned> counter{static_cast<unsigned>(NowNs(CLOCK_REALTIME))};
   return static_cast<unsigned short>(counter.fetch_add(1));
 }
 
@@ -56,9 +62,11 @@ Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
 
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
   if (fd_ < 0) {
-    Debug::LogWarning("Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
-                      std::strerror(errno) +
-                      "). Allow it by putting the player's group into net.ipv4.ping_group_range.");
+    if (!refusalLogged.exchange(true))
+      Debug::LogWarning("Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
+                        std::strerror(errno) +
+                        "). Allow it by putting the player's group into net.ipv4.ping_group_range. Pings "
+                        "fail at once for the rest of this run without saying so again.");
     return;
   }
 
@@ -73,7 +81,8 @@ Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
   echo.code = 0;
   sequence_ = NextSequence();
   echo.un.echo.sequence = htons(sequence_);
-  sentAtNs_ = NowNs();
+  sentAtNs_ = MonoNs();
+  polledAtNs_ = sentAtNs_;
   ssize_t n = ::sendto(fd_, &echo, sizeof echo, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   if (n != static_cast<ssize_t>(sizeof echo)) {
     Debug::LogWarning("Ping to " + ip_ + " not sent: " + std::strerror(errno) + ".");
@@ -83,6 +92,16 @@ Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
   }
   sent_ = true;
 }
+
+int Ping::RoundTripMs(long long sentNs, long long lastEmptyPollNs, long long nowNs, long long queuedNs) {
+  // The reply came after the last poll that found the socket empty, so it cannot have waited
+  // longer than that; a wall clock stepped either way changes the answer by one poll at most.
+  const long long sincePoll = std::max(0LL, nowNs - std::max(sentNs, lastEmptyPollNs));
+  const long long queued = queuedNs < 0 ? 0 : std::min(queuedNs, sincePoll);
+  return static_cast<int>(std::max(0LL, nowNs - sentNs - queued) / 1000000);
+}
+
+void Ping::ForgetRefusalLogged() { refusalLogged = false; }
 
 Ping::~Ping() {
   if (fd_ >= 0) ::close(fd_);
@@ -113,22 +132,27 @@ void Ping::PollSocket() {
     msg.msg_control = control;
     msg.msg_controllen = sizeof control;
     ssize_t n = ::recvmsg(fd_, &msg, 0);
-    if (n < 0) return;  // EAGAIN: nothing yet; other errors: the ping stays not done
+    const long long nowNs = MonoNs();
+    if (n < 0) {  // EAGAIN: nothing yet; other errors: the ping stays not done
+      polledAtNs_ = nowNs;
+      return;
+    }
     if (static_cast<size_t>(n) < sizeof(icmphdr)) continue;
     icmphdr reply;
     std::memcpy(&reply, buf, sizeof reply);
     if (reply.type != ICMP_ECHOREPLY || ntohs(reply.un.echo.sequence) != sequence_) continue;
 
-    long long arrivedNs = NowNs();
+    // The kernel stamps arrivals on the wall clock only: use the stamp just for how long the
+    // reply waited in the socket, which keeps the frame length out of the round trip.
+    long long queuedNs = -1;
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
       if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
         timespec ts;
         std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
-        arrivedNs = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+        queuedNs = NowNs(CLOCK_REALTIME) - (static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
       }
     }
-    long long elapsedMs = (arrivedNs - sentAtNs_) / 1000000;
-    time_ = static_cast<int>(elapsedMs < 0 ? 0 : elapsedMs);
+    time_ = RoundTripMs(sentAtNs_, polledAtNs_, nowNs, queuedNs);
     done_ = true;
     ::close(fd_);
     fd_ = -1;

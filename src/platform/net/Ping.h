@@ -5,8 +5,9 @@
 // must include the player's group).
 //
 // A ping that cannot be sent (the system refuses the socket, the address is not IPv4 text) logs
-// a warning saying why and never reports done; callers give up after their own time-out. A ping
-// that gets no reply never reports done either.
+// a warning saying why and never reports done; sent() tells callers so at once. The refusal of the
+// socket is logged once per run. A ping that gets no reply never reports done; callers give up
+// after their own time-out. Round trips are timed on the monotonic clock.
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ public:
   /// Pings made while it is set send nothing. An empty function goes back to the network.
   using FakePeer = std::function<std::optional<int>(const std::string& ip)>;
   static void SetFakePeer(FakePeer peer);
+  /// Tests: the next refused socket logs its warning again.
+  static void ForgetRefusalLogged();
+
+  /// Milliseconds of a round trip on the monotonic clock: sent at `sentNs`, the socket last found
+  /// empty at `lastEmptyPollNs`, the reply read at `nowNs` after waiting `queuedNs` in the socket
+  /// by the kernel's wall-clock stamp (-1 when there is no stamp).
+  static int RoundTripMs(long long sentNs, long long lastEmptyPollNs, long long nowNs, long long queuedNs);
 
 private:
   void PollSocket();
@@ -45,7 +53,8 @@ private:
   bool done_ = false;
   int time_ = -1;
   unsigned short sequence_ = 0;
-  long long sentAtNs_ = 0;          ///< wall-clock nanoseconds at sending, for a real ping
+  long long sentAtNs_ = 0;          ///< monotonic nanoseconds at sending, for a real ping
+  long long polledAtNs_ = 0;        ///< monotonic nanoseconds of the last poll that found no reply
   std::optional<int> fakeReplyMs_;  ///< set when a fake peer answers this ping
   double fakeStart_ = 0.0;          ///< unscaled game time at creation, for a fake ping
   bool fake_ = false;

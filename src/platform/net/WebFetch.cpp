@@ -1,6 +1,7 @@
 #include "platform/net/WebFetch.h"
 
 #include <curl/curl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -299,6 +301,41 @@ std::shared_ptr<WebRequest> WebFetch::DownloadToFile(const std::string& url, con
   return Start(url, path, true, std::move(onDone), options);
 }
 
+namespace {
+
+// What the probe reads of the response headers: the status of the response being read, and
+// whether that response is the final one (not an interim 1xx, not a redirect that is followed).
+struct ProbeHeaders {
+  long status = 0;
+  bool location = false;
+  bool final = false;
+};
+
+// Stops the transfer at the end of the final response's headers: the status answers the probe,
+// and a body that is large or slow to come must not turn that answer into "no response".
+size_t OnProbeHeader(char* data, size_t size, size_t count, void* user) {
+  auto* h = static_cast<ProbeHeaders*>(user);
+  const size_t len = size * count;
+  const std::string_view line(data, len);
+  if (line.starts_with("HTTP/")) {
+    const size_t sp = line.find(' ');
+    h->status = sp == std::string_view::npos ? 0 : std::strtol(std::string(line.substr(sp + 1, 3)).c_str(), nullptr, 10);
+    h->location = false;
+  } else if (len >= 9 && strncasecmp(data, "location:", 9) == 0) {
+    h->location = true;
+  } else if (line == "\r\n" || line == "\n") {
+    const bool interim = h->status >= 100 && h->status < 200;
+    const bool followed = h->status >= 300 && h->status < 400 && h->location;
+    if (!interim && !followed) {
+      h->final = true;
+      return 0;
+    }
+  }
+  return len;
+}
+
+}  // namespace
+
 WebProbeResult WebFetch::Probe(const std::string& url, const WebFetchOptions& options) {
   WebProbeResult out;
   if (!IsAllowedAddress(url)) {
@@ -315,9 +352,17 @@ WebProbeResult WebFetch::Probe(const std::string& url, const WebFetchOptions& op
     return out;
   }
   ApplyOptions(e, url, options, &job, job.errbuf);
+  ProbeHeaders headers;
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnProbeHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &headers);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));  // no body is read
   CURLcode code = curl_easy_perform(e);
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &out.status);
   curl_easy_cleanup(e);
+  if (code == CURLE_WRITE_ERROR && headers.final) {
+    out.status = headers.status;
+    code = CURLE_OK;
+  }
   if (code != CURLE_OK) {
     out.error = DescribeFailure(code, job, out.status);
     out.status = 0;

@@ -38,8 +38,9 @@ public:
   static std::shared_ptr<WebRequest> DownloadToFile(const std::string& url, const std::string& path,
                                                     WebRequest::Callback onDone = {},
                                                     const WebFetchOptions& options = {});
-  /// Loads `url` on the calling thread and returns its HTTP status (the body is read and
-  /// dropped). For the connectivity probe; it blocks for up to options.totalTimeoutMs.
+  /// Asks `url` on the calling thread and returns its HTTP status as soon as the final response's
+  /// headers are in (redirects are followed; the body is never read). For the connectivity
+  /// probe; it blocks for up to options.totalTimeoutMs.
   static WebProbeResult Probe(const std::string& url, const WebFetchOptions& options = {});
 
   /// True for addresses this class will fetch: "http://..." or "https://..." (any letter case).

@@ -1,7 +1,11 @@
 #include "platform/store/DataFolders.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/core/Debug.h"
 
@@ -49,5 +53,37 @@ const std::string& DataFolders::State() {
 }
 
 std::string DataFolders::DataFile(const std::string& name) { return Data() + "/" + name; }
+
+namespace {
+// The names mkstemp() gives our temporary files: a marker and six random letters or digits.
+bool IsTempName(const std::string& name) {
+  for (const char* marker : {".tmp-", ".part-"}) {
+    const size_t at = name.rfind(marker);
+    if (at == std::string::npos || at == 0) continue;
+    const std::string tail = name.substr(at + std::char_traits<char>::length(marker));
+    if (tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](unsigned char c) { return std::isalnum(c); }))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+int DataFolders::RemoveStaleTempFiles(double minAgeSeconds) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  int removed = 0;
+  for (fs::directory_iterator it(Data(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || !IsTempName(it->path().filename().string())) continue;
+    const auto written = it->last_write_time(fileEc);
+    if (fileEc || std::chrono::duration<double>(now - written).count() < minAgeSeconds) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  if (removed > 0)
+    Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) that an earlier run left in " + Data() +
+               " when it ended in the middle of a write.");
+  return removed;
+}
 
 }  // namespace sf

@@ -28,19 +28,29 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string
   return std::nullopt;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason, std::size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     reason = std::string("cannot be read: ") + std::strerror(errno);
     return std::nullopt;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
+  // Read in pieces: a device or a file that never ends (/dev/zero) must not fill the memory.
+  std::string text;
+  char chunk[64 * 1024];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > maxBytes - text.size()) {
+      reason = "is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+      return std::nullopt;
+    }
+    text.append(chunk, got);
+  }
   if (in.bad()) {
     reason = "cannot be read: read error";
     return std::nullopt;
   }
-  return buf.str();
+  return text;
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& reason) {

@@ -2,6 +2,8 @@
 // Private to platform .cpp files: reading JSON files without ever echoing their content into the
 // log (a settings file may hold a secret right where the syntax breaks), and writing small files
 // so that a crash never leaves half a file behind.
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,8 +19,10 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, std::string
 /// No such file or directory", "is not valid JSON: parse error at line 2, column 5: ...").
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string& reason);
 
-/// Whole file as text; nullopt (and `reason`) when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason);
+/// Whole file as text; nullopt (and `reason`) when it cannot be opened or read, or holds more
+/// than `maxBytes`.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason,
+                                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 /// Writes `contents` to a temporary file next to `path`, flushes it to disk and renames it over
 /// `path`, so readers see the old file or the new one, never a mix. False (and `reason`) on failure;

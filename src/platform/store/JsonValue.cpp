@@ -69,6 +69,7 @@ std::string Place(const std::string& text, size_t byte) {
 std::string Reason(const std::string& what) {
   std::string r = what;
   if (size_t p = r.find("syntax error"); p != std::string::npos) r = r.substr(p);
+  else if (size_t tag = r.find("] "); r.rfind("[json.exception", 0) == 0 && tag != std::string::npos) r.erase(0, tag + 2);
   if (size_t p = r.find("; last read"); p != std::string::npos) r = r.substr(0, p);
   return r;
 }
@@ -81,6 +82,10 @@ std::optional<JsonValue> JsonValue::Parse(const std::string& text, std::string& 
     tree = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     error = Place(text, e.byte) + ": " + Reason(e.what());
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // Not a syntax error but still no tree, such as a number too large for a double (1e400).
+    error = Reason(e.what());
     return std::nullopt;
   }
   JsonValue out;

@@ -179,6 +179,37 @@ bool RowValue(sqlite3_stmt* row, Value& out, std::string& why) {
   return false;
 }
 
+// Reads every row of the prefs table into `rows`; rows the store does not understand are logged
+// and left out.
+int ReadRows(sqlite3* db, const std::string& path, ValueMap& rows) {
+  Statement select;
+  int rc = select.Prepare(db, "SELECT key, kind, value FROM prefs");
+  if (rc != SQLITE_OK) return rc;
+  rows.clear();
+  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    std::string key = ColumnText(select.stmt, 0);
+    Value value;
+    std::string why;
+    if (RowValue(select.stmt, value, why))
+      rows[key] = std::move(value);
+    else
+      Debug::LogWarning("Preference \"" + key + "\" in " + path + " is ignored: " + why + ". It reads as its default until it is set again.");
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file path as the path part of an SQLite URI.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%') out += "%25";
+    else if (c == '?') out += "%3f";
+    else if (c == '#') out += "%23";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 struct PreferencesStore::Impl {
@@ -191,8 +222,13 @@ struct PreferencesStore::Impl {
   mutable std::set<std::string, std::less<>> kindWarned;
   Statement upsert, remove;
 
+  bool readOnly = false;   ///< Values were read from a database that cannot be written.
+  std::string saveError;  ///< Why the last Save() failed; empty after one that succeeded.
+
   // Opens the database at `path` and reads every row into `rows`. On failure nothing stays open.
   int Connect(ValueMap& rows, std::string& error);
+  // Reads every row of a database that cannot be opened for writing; nothing stays open.
+  int ReadOnly(ValueMap& rows, std::string& error) const;
   void Disconnect();
   int Write(std::string& error);
   template <class T>
@@ -225,20 +261,7 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
   if ((rc = ExecNoRows(handle, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT, value)")) != SQLITE_OK)
     return fail(rc);
 
-  Statement select;
-  if ((rc = select.Prepare(handle, "SELECT key, kind, value FROM prefs")) != SQLITE_OK) return fail(rc);
-  rows.clear();
-  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
-    std::string key = ColumnText(select.stmt, 0);
-    Value value;
-    std::string why;
-    if (RowValue(select.stmt, value, why))
-      rows[key] = std::move(value);
-    else
-      Debug::LogWarning("Preference \"" + key + "\" in " + path + " is ignored: " + why + ". It reads as its default until it is set again.");
-  }
-  select.Reset();
-  if (rc != SQLITE_DONE) return fail(rc);
+  if ((rc = ReadRows(handle, path, rows)) != SQLITE_OK) return fail(rc);
 
   if (mode != "wal")
     Debug::LogWarning("Preferences database " + path + " runs in journal mode '" + mode + "' instead of WAL; saves may be slower.");
@@ -246,6 +269,25 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
     Debug::LogWarning("Preferences database " + path + " is read-only; changes stay in memory. Make the file writable to keep them.");
   db = handle;
   return SQLITE_OK;
+}
+
+int PreferencesStore::Impl::ReadOnly(ValueMap& rows, std::string& error) const {
+  // Plain read-only first, which still sees a journal another process left; a folder that cannot
+  // even take the journal's index file is read as an unchanging file.
+  const std::string uris[] = {"file:" + UriPath(path) + "?mode=ro", "file:" + UriPath(path) + "?mode=ro&immutable=1"};
+  int rc = SQLITE_CANTOPEN;
+  for (const std::string& uri : uris) {
+    sqlite3* handle = nullptr;
+    rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK && (rc = ExecText(handle, "PRAGMA quick_check", check)) == SQLITE_OK && check != "ok")
+      rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) rc = ReadRows(handle, path, rows);
+    if (rc != SQLITE_OK) error = ErrorText(handle, rc);
+    sqlite3_close_v2(handle);
+    if (rc == SQLITE_OK) return rc;
+  }
+  return rc;
 }
 
 void PreferencesStore::Impl::Disconnect() {
@@ -318,6 +360,8 @@ bool PreferencesStore::Open(const std::string& path) {
   m.dirty.clear();
   m.wipe = false;
   m.kindWarned.clear();
+  m.readOnly = false;
+  m.saveError.clear();
 
   std::string error;
   // A file that does not even start like a database is moved before SQLite opens it, so that its
@@ -326,6 +370,21 @@ bool PreferencesStore::Open(const std::string& path) {
   if (rc == SQLITE_OK) return true;
   if (error.empty()) error = "the file is not a database";
 
+  // A good database that cannot be written (a read-only folder, a full disk) still holds the
+  // player's progress: play with it rather than starting from nothing or moving it aside.
+  if (rc != SQLITE_NOTADB && Exists(path)) {
+    std::string readError;
+    ValueMap saved;
+    if (m.ReadOnly(saved, readError) == SQLITE_OK) {
+      m.values = std::move(saved);
+      m.readOnly = true;
+      m.noDbReason = path + " cannot be written (" + error + ")";
+      Debug::LogError("Preferences database " + path + " cannot be opened for writing (" + error +
+                      "); playing with the saved progress, but what changes this run cannot be saved. "
+                      "Make the data folder writable to keep it.");
+      return false;
+    }
+  }
   if (!Exists(path) || !MeansBrokenFile(rc)) {
     m.noDbReason = path + " cannot be opened: " + error;
     Debug::LogError("Preferences database " + m.noDbReason + ". Settings stay in memory this run; check that the data folder is writable.");
@@ -364,6 +423,8 @@ void PreferencesStore::Close() {
 }
 
 bool PreferencesStore::IsOpen() const { return impl_->db != nullptr; }
+bool PreferencesStore::IsReadOnly() const { return impl_->readOnly; }
+const std::string& PreferencesStore::SaveError() const { return impl_->saveError; }
 const std::string& PreferencesStore::Path() const { return impl_->path; }
 
 int32_t PreferencesStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -415,17 +476,21 @@ bool PreferencesStore::Save() {
   Impl& m = *impl_;
   if (!HasPendingChanges()) return true;
   if (!m.db) {
-    Debug::LogError("Preferences not saved: " + m.noDbReason + ". Changes stay in memory only.");
+    m.saveError = m.noDbReason;
+    // A read-only store said so once when it opened; every setter saving would repeat it.
+    if (!m.readOnly) Debug::LogError("Preferences not saved: " + m.noDbReason + ". Changes stay in memory only.");
     return false;
   }
   std::string error;
   if (m.Write(error) != SQLITE_OK) {
+    m.saveError = m.path + ": " + error;
     Debug::LogError("Preferences not saved to " + m.path + ": " + error +
                     ". Changes stay in memory and the next save tries again; check free disk space and permissions.");
     return false;
   }
   m.dirty.clear();
   m.wipe = false;
+  m.saveError.clear();
   return true;
 }
 

@@ -12,6 +12,9 @@
 //   - a prefs.db that is not a database or cannot be read is renamed to
 //     "prefs.db.broken-YYYYMMDD-HHMMSS" (with its -wal/-shm), the error is logged and the store
 //     starts on defaults with a fresh database;
+//   - a good prefs.db that cannot be opened for writing (a read-only folder, a full disk) is read
+//     read-only: the saved values are played with, changes stay in memory, and the open logs once
+//     that progress cannot be saved;
 //   - a database that cannot be written keeps every value in memory; each failing Save() logs
 //     one error and keeps the changes pending for the next save.
 //
@@ -49,6 +52,8 @@ public:
   void Close();
   /// True while a database backs the store.
   bool IsOpen() const;
+  /// True when the values were read from a database that cannot be written this run.
+  bool IsReadOnly() const;
   /// The path given to the last Open(), or "" when none was.
   const std::string& Path() const;
 
@@ -73,6 +78,8 @@ public:
   /// Writes every pending change in one transaction. Returns true when nothing is pending
   /// afterwards; on failure logs one error, keeps the changes pending and returns false.
   bool Save();
+  /// Why the last Save() failed ("<path>: disk I/O error ..."); empty once a save succeeds.
+  const std::string& SaveError() const;
   /// True when some change has not reached the database yet.
   bool HasPendingChanges() const;
 

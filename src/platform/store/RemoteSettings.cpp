@@ -29,6 +29,10 @@ State& S() {
 
 std::string CachePath() { return DataFolders::DataFile(RemoteSettings::kCacheFile); }
 
+// Remote settings are a handful of flags: a source larger than this is not one, whether it is
+// fetched or read from a file.
+constexpr std::size_t kMaxBytes = 256 * 1024;
+
 // Takes `text` as the new values when it holds a JSON object; `origin` names it in the log.
 bool Apply(const std::string& text, const std::string& origin, bool writeCache) {
   std::string reason;
@@ -50,7 +54,7 @@ bool Apply(const std::string& text, const std::string& origin, bool writeCache) 
 void LoadCache() {
   std::string path = CachePath();
   std::string reason;
-  auto text = detail::ReadTextFile(path, reason);
+  auto text = detail::ReadTextFile(path, reason, kMaxBytes);
   if (!text) return;  // no cache yet: the defaults answer
   Apply(*text, "the cache " + path, false);
 }
@@ -74,7 +78,7 @@ void RemoteSettings::Start(const std::string& source) {
       return;
     }
     std::string reason;
-    auto text = detail::ReadTextFile(source, reason);
+    auto text = detail::ReadTextFile(source, reason, kMaxBytes);
     if (!text) {
       Debug::LogError("Remote settings file " + source + " " + reason + "; the cached values are used.");
       return;
@@ -88,7 +92,7 @@ void RemoteSettings::Start(const std::string& source) {
     return;
   }
   WebFetchOptions options;
-  options.maxBytes = 256 * 1024;
+  options.maxBytes = kMaxBytes;
   options.totalTimeoutMs = 15000;
   S().fetch = WebFetch::Get(source, [](WebRequest& req) {
     // Runs on the main thread; the request stays alive while it runs.

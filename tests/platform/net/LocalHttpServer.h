@@ -27,6 +27,7 @@ public:
     bool sendLength = true;  ///< false: no Content-Length, the body ends when the connection closes
     int delayMs = 0;         ///< wait this long before answering
     bool hang = false;       ///< never answer; hold the connection until the client gives up
+    int bodyDelayMs = 0;     ///< send the headers at once and the body this long after them
   };
   using Handler = std::function<Response(const std::string& path)>;
 
@@ -118,14 +119,28 @@ private:
     out += "Connection: close\r\n";
     for (auto& [k, v] : r.headers) out += k + ": " + v + "\r\n";
     out += "\r\n";
+    if (r.bodyDelayMs > 0) {
+      if (!SendAll(c, out)) return;
+      out.clear();
+      auto bodyAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.bodyDelayMs);
+      while (std::chrono::steady_clock::now() < bodyAt && !Stopping()) {
+        pollfd p{c, POLLIN, 0};
+        if (::poll(&p, 1, 5) > 0 && ::recv(c, buf, sizeof buf, 0) <= 0) return;  // the client left
+      }
+    }
     out += r.body;
+    if (!SendAll(c, out)) return;  // the client gave up (size cap): fine
+    ++answered_;
+  }
+
+  static bool SendAll(int c, const std::string& out) {
     size_t sent = 0;
     while (sent < out.size()) {
       ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;  // the client gave up (size cap): fine
+      if (n <= 0) return false;
       sent += static_cast<size_t>(n);
     }
-    ++answered_;
+    return true;
   }
 
   Handler handler_;

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include "platform/core/Debug.h"
 #include "platform/store/ScratchDir.h"
@@ -57,20 +64,68 @@ TEST_F(OpenAddressTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(OpenAddressTest, OnlyWebAddressesAreOpened) {
-  for (const char* refused : {"file:///etc/passwd", "-e", "--help", "javascript:alert(1)", "market://details?id=x",
-                              "/usr/bin/xterm", ""}) {
-    SCOPED_TRACE(refused);
-    EXPECT_FALSE(OpenAddress::Open(refused));
+  struct Case {
+    const char* address;
+    const char* why;
+  } cases[] = {
+      {"file:///etc/passwd", "only http and https addresses are opened, not \"file\""},
+      {"-e", "it has no scheme"},
+      {"--help", "it has no scheme"},
+      {"javascript:alert(1)", "not \"javascript\""},
+      {"market://details?id=x", "not \"market\""},
+      {"/usr/bin/xterm", "it has no scheme"},
+      {"", "it has no scheme"},
+      {"https:/x", "it is not a full web address (\"https:\" must be followed by \"//\" and a host)"},
+      {"https://example.com/\n--new-window file:///etc/passwd", "control character"},
+      {"https://example.com/a\rb", "control character"},
+      {"https://example.com/\x7f", "control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    Debug::ClearRecord();
+    EXPECT_FALSE(OpenAddress::Open(c.address));
+    ASSERT_EQ(Debug::Record().size(), 1u) << "one line";
+    EXPECT_EQ(Debug::Record()[0].text.rfind("Address not opened: ", 0), 0u) << Debug::Record()[0].text;
+    EXPECT_TRUE(Debug::Contains(c.why)) << Debug::Record()[0].text;
   }
   ASSERT_TRUE(OpenAddress::WaitForOpeners(5000));
   EXPECT_FALSE(std::filesystem::exists(log)) << "no opener may start for a refused address";
   EXPECT_TRUE(OpenAddress::Opened().empty());
-  EXPECT_GE(Debug::Count("Address not opened"), 7);
 
   ::setenv("SHIFTFORM_OPENER", dir.File("no-such-opener").c_str(), 1);
   EXPECT_FALSE(OpenAddress::Open("https://example.com/"));
   EXPECT_TRUE(Debug::Contains("SHIFTFORM_OPENER"));
   EXPECT_TRUE(OpenAddress::Opened().empty());
+}
+
+// Children of this process that have exited and were not collected.
+int Zombies() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    long ppid = 0;
+    rest >> state >> ppid;
+    n += state == 'Z' && ppid == ::getpid();
+  }
+  return n;
+}
+
+TEST_F(OpenAddressTest, OpenerIsCollectedAsSoonAsItExits) {
+  ASSERT_EQ(Zombies(), 0);
+  ASSERT_TRUE(OpenAddress::Open("https://example.com/"));
+  // No further open and no wait for openers: the game may never open another address.
+  bool collected = false;
+  for (int i = 0; i < 400 && !collected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    collected = std::filesystem::exists(log) && Zombies() == 0;
+  }
+  EXPECT_TRUE(collected) << "the exited opener stays a zombie";
 }
 
 TEST(OpenAddressQuery, OutsideTextIsPercentEncoded) {

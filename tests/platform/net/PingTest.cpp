@@ -23,6 +23,7 @@ protected:
     Debug::SetEcho(false);
     Debug::ClearRecord();
     Time::Reset();
+    Ping::ForgetRefusalLogged();
   }
   ~PingTest() override {
     Ping::SetFakePeer({});
@@ -53,6 +54,26 @@ TEST_F(PingTest, EchoToLoopbackOrNeverDoneWhenTheSystemRefuses) {
     EXPECT_TRUE(Debug::Contains("ping_group_range"));
     EXPECT_FALSE(PollFor(ping, 200));
     EXPECT_EQ(ping.time(), -1);
+  }
+}
+
+TEST(PingRoundTripTest, WallClockStepsMoveTheRoundTripByOnePollAtMost) {
+  constexpr long long ms = 1000000;
+  struct Case {
+    const char* name;
+    long long lastEmptyPoll, now, queued;
+    int expected;
+  } cases[] = {
+      {"reply stamped 8 ms before it was read", 90 * ms, 106 * ms, 8 * ms, 98},
+      {"no stamp", 90 * ms, 106 * ms, -1, 106},
+      {"clock stepped back an hour after the reply", 90 * ms, 106 * ms, -3600000 * ms, 106},
+      {"clock stepped forward an hour after the reply", 90 * ms, 106 * ms, 3600000 * ms, 90},
+      {"late reply of 900 ms, clock stepped back", 890 * ms, 906 * ms, -3600000 * ms, 906},
+      {"read on the first poll", 0, 12 * ms, 3 * ms, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Ping::RoundTripMs(0, c.lastEmptyPoll, c.now, c.queued), c.expected);
   }
 }
 

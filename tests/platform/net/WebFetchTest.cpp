@@ -48,6 +48,13 @@ Response Route(const std::string& path) {
     r.delayMs = 300;
     return r;
   }
+  if (path == "/slow-body") {
+    Response r = Reply(200, "it takes a while");
+    r.bodyDelayMs = 5000;
+    return r;
+  }
+  if (path == "/huge") return Reply(200, std::string(9 * 1024 * 1024, 'z'));
+  if (path == "/to-slow-body") return Reply(302, "", {{"Location", "/slow-body"}});
   if (path == "/to-hello") return Reply(302, "", {{"Location", "/hello"}});
   if (path == "/to-file") return Reply(302, "", {{"Location", "file:///etc/passwd"}});
   if (path == "/to-ftp") return Reply(302, "", {{"Location", "ftp://127.0.0.1:9/file"}});
@@ -295,9 +302,13 @@ TEST_F(WebFetchTest, ProbeReportsTheStatusOrWhyNoneCame) {
     const char* path;
     long status;
   };
-  for (Case c : {Case{"/hello", 200}, Case{"/empty", 204}, Case{"/odd", 299}, Case{"/missing", 404}}) {
+  // The status answers as soon as the headers are in, however slow or large the body would be.
+  WebFetchOptions second;
+  second.totalTimeoutMs = 1000;
+  for (Case c : {Case{"/hello", 200}, Case{"/empty", 204}, Case{"/odd", 299}, Case{"/missing", 404},
+                 Case{"/slow-body", 200}, Case{"/to-slow-body", 200}, Case{"/huge", 200}}) {
     SCOPED_TRACE(c.path);
-    WebProbeResult r = WebFetch::Probe(server.Url(c.path));
+    WebProbeResult r = WebFetch::Probe(server.Url(c.path), second);
     EXPECT_TRUE(r.responded()) << r.error;
     EXPECT_EQ(r.status, c.status);
   }

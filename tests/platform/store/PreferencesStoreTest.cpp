@@ -286,9 +286,9 @@ TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFaili
          fs::create_directory(dir_ + "/ro");
          chmod((dir_ + "/ro").c_str(), 0555);
          std::string probe = dir_ + "/ro/probe";
-         if (std::ofstream(probe).is_open()) {  // root writes anyway
+         if (std::ofstream(probe).is_open()) {  // root writes anyway, but not into /proc
            fs::remove(probe);
-           return "";
+           return "/proc/self/fdinfo/prefs.db";
          }
          return dir_ + "/ro/prefs.db";
        }},
@@ -298,14 +298,9 @@ TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFaili
          return dir_ + "/plain/prefs.db";
        }},
   };
-  int skipped = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = c.prepare();
-    if (path.empty()) {
-      ++skipped;
-      continue;
-    }
     Debug::ClearRecord();
     PreferencesStore store;
     EXPECT_FALSE(store.Open(path));
@@ -321,7 +316,56 @@ TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFaili
     EXPECT_EQ(store.GetInt("coins"), 7);
     EXPECT_FALSE(fs::exists(path));
   }
-  if (skipped) GTEST_SKIP() << "running as root: a read-only folder is still writable, that case was skipped";
+}
+
+TEST_F(PreferencesStoreTest, SavedProfileThatCannotBeWrittenIsPlayedReadOnly) {
+  {
+    PreferencesStore seed;
+    ASSERT_TRUE(seed.Open(path_));
+    seed.SetInt("coins", 555);
+    seed.SetString("unlockedItems", "0,3");
+    ASSERT_TRUE(seed.Save());
+  }
+  // Two ways the folder refuses writes: its mode (which root ignores) and a file size limit of
+  // zero (which holds for root too, so that case always runs).
+  struct Case {
+    const char* name;
+    bool chmodFolder;
+  } cases[] = {{"read-only folder", true}, {"no byte can be written", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.chmodFolder) {
+      chmod(dir_.c_str(), 0555);
+      const bool effective = !std::ofstream(dir_ + "/probe").is_open();
+      if (!effective) {
+        fs::remove(dir_ + "/probe");
+        chmod(dir_.c_str(), 0700);
+        continue;
+      }
+    }
+    int rc = RunInChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit none{0, 0};
+      if (!c.chmodFolder && setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+      Debug::ClearRecord();
+      PreferencesStore store;
+      if (store.Open(path_) || !store.IsReadOnly()) return 3;
+      if (store.GetInt("coins") != 555 || store.GetString("unlockedItems") != "0,3") return 4;
+      if (ErrorCount("cannot be saved") != 1) return 5;
+      store.SetInt("coins", 565);
+      for (int attempt = 0; attempt < 3; ++attempt)
+        if (store.Save() || store.SaveError().empty()) return 6;
+      if (store.GetInt("coins") != 565) return 7;  // the run goes on with its changes in memory
+      if (ErrorCount("") != 1) return 8;            // said once, not at every save
+      return 0;
+    });
+    chmod(dir_.c_str(), 0700);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(BrokenFiles().empty()) << "a good profile is never moved aside";
+    PreferencesStore check;
+    ASSERT_TRUE(check.Open(path_));
+    EXPECT_EQ(check.GetInt("coins"), 555);
+  }
 }
 
 TEST_F(PreferencesStoreTest, SaveThatFailsMidRunKeepsChangesForTheNextSave) {

@@ -102,6 +102,19 @@ TEST_F(RemoteSettingsTest, BrokenSourceKeepsTheCachedValues) {
   EXPECT_TRUE(Debug::Contains("remote_settings.json"));
 }
 
+TEST_F(RemoteSettingsTest, SourceFileLargerThanAFetchedBodyIsRefused) {
+  RemoteSettings::Start(dir.Write("remote.json", kGood));
+  const std::string padded = R"({"AdPriority0": 1, "pad": ")" + std::string(300 * 1024, 'x') + "\"}";
+  for (const std::string& path : {dir.Write("padded.json", padded), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    Debug::ClearRecord();
+    RemoteSettings::Start(path);
+    EXPECT_EQ(RemoteSettings::GetInt("AdPriority0", 0), 3) << "the cached value stays";
+    EXPECT_EQ(Debug::Count("Remote settings file " + path + " is larger than the limit of 262144 bytes"), 1);
+    EXPECT_EQ(Cache(), kGood);
+  }
+}
+
 TEST_F(RemoteSettingsTest, FetchedFromAnAddressCachedAndUsedOffline) {
   std::string body = R"({"AdPriority0": 3, "BannerView": true})";
   int status = 200;

@@ -1,0 +1,30 @@
+#pragma once
+// Runs the game binary in a child process, the way players and scripts do, and collects what it
+// printed on stdout and stderr.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace sf::test {
+
+struct GameRun {
+  int status = -1;  ///< exit status, -1 when it did not exit normally
+  std::string out;  ///< stdout and stderr
+};
+
+/// `prefix` goes before the binary: environment settings, or a shell that limits the child.
+inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "") {
+  const std::string cmd = prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+}  // namespace sf::test
