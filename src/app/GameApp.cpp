@@ -21,6 +21,7 @@ GameApp::GameApp(const Options& options) : options_(options) {}
 GameApp::~GameApp() { Shutdown(); }
 
 bool GameApp::Startup() {
+  if (options_.verbose) Debug::SetEchoLevel(LogLevel::Info);
   DataFolders::Init(options_.dataDir);
   Debug::SetLogFolder(DataFolders::State());
   Debug::Log(std::string("Shiftform ") + SHIFTFORM_VERSION + ", data in " + DataFolders::Data());
