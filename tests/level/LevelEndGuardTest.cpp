@@ -38,5 +38,24 @@ TEST_F(LevelEndGuardTest, CompletePanelShowsNoTimeWhenMoreWasLeftThanTheLimit) {
   EXPECT_EQ(Debug::Count("CompletePanelScript: the level took a negative time (120.0 s limit, 150.0 s left)"), 1);
 }
 
+TEST_F(LevelEndGuardTest, ALevelTheSceneLacksIsPlayedAsLevelOneToItsEnd) {
+  SceneSpec spec;
+  spec.level = 9;  // the scene has three
+  Play(spec);
+  ASSERT_EQ(gm->playedLevel(), 1);
+  Run(180);
+  for (GameObject* e : world->FindGameObjectsWithTag("RoboEnemy")) world->Destroy(e);
+  for (GameObject* e : world->FindGameObjectsWithTag("FlyEnemy")) world->Destroy(e);
+  Run(200);
+  ASSERT_TRUE(Active(gm->LevelComplete));
+  EXPECT_EQ(complete->RemTime->text, "00:03") << "timed against level 1's limit";
+  EXPECT_EQ(Preferences::Instance()->Coins(), 500);
+  EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 2) << "level 1 was the highest open one";
+  EXPECT_TRUE(Active(gm->nextButton));
+  gm->btn_Next();
+  EXPECT_EQ(Preferences::Instance()->Level(), 2) << "the level after the one played";
+  EXPECT_EQ(Debug::Count("CompletePanelScript"), 0);
+}
+
 }  // namespace
 }  // namespace level_test
