@@ -52,6 +52,7 @@ std::string UsageText() {
       "  --reset-profile         delete every saved preference before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
       "  --offline               treat the network as unreachable\n"
+      "  --verbose               every log line on stderr (otherwise warnings and errors only; the log file has all)\n"
       "  --screenshot-after N [--screenshot FILE]    window: save a PNG after frame N\n"
       "  --quit-after N          window: quit after frame N\n"
       "  --bench-frames N        window: run N frames without vsync, print frame rate and times, quit\n"
@@ -79,6 +80,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     else if (a == "--print-prefs") o.printPrefs = true;
     else if (a == "--reset-profile") o.resetProfile = true;
     else if (a == "--offline") o.offline = true;
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--scene") {

@@ -26,6 +26,7 @@ struct Options {
   bool printPrefs = false;
   bool resetProfile = false;
   bool offline = false;        ///< treat the network as unreachable
+  bool verbose = false;        ///< every log line on stderr, not only warnings and errors
   // desktop
   bool windowed = false;
   bool fullscreen = false;

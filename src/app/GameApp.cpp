@@ -22,6 +22,7 @@ GameApp::GameApp(const Options& options) : options_(options) {}
 GameApp::~GameApp() { Shutdown(); }
 
 int GameApp::Startup() {
+  if (options_.verbose) Debug::SetEchoLevel(LogLevel::Info);
   DataFolders::Init(options_.dataDir);
   Debug::SetLogFolder(DataFolders::State());
   const std::string gameData = GameDataFolder();

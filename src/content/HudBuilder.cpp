@@ -126,7 +126,9 @@ void BuildHudPanel(GameObject* canvas, MyGameManager* gm, HudParts& out) {
 
   GameObject* clock = Card(hud, "Clock", {555.f, 14.f, 170.f, 62.f})->gameObject();
   gm->TimeForGame = Label(clock, "Timer", {0.f, 0.f, 170.f, 62.f}, "00:00", 40.f, kWhite);
-  out.levelTitle = Label(hud, "LevelName", {440.f, 80.f, 400.f, 28.f}, "", 20.f, kSoft);
+  // The mission's name sits on its own dark strip: bare, it is lost over bright buildings.
+  Card(hud, "LevelNameBacking", {450.f, 80.f, 380.f, 30.f})->cornerRadius = 10.f;
+  out.levelTitle = Label(hud, "LevelName", {440.f, 80.f, 400.f, 30.f}, "", 20.f, kWhite);
 
   gm->btnPauseO = Btn(hud, "btnPause", {978.f, 20.f, 64.f, 64.f}, "II", gm, "btn_pause", kGrey)->gameObject();
   gm->SweatchWeaponButton = Btn(hud, "btnSwitchWeapon", {1110.f, 236.f, 150.f, 50.f}, "WEAPON", gm, "switchWeapons", kGrey)->gameObject();
@@ -221,14 +223,15 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   Button* rate = Btn(card, "btnRateUs", {60.f, 390.f, 440.f, 50.f}, "RATE SHIFTFORM", nullptr, "", Rgb(0.85f, 0.55f, 0.1f));
 
   gm->GameOver = Modal(canvas, "GameOver", 520.f, 400.f, "MISSION FAILED", kRed, &card);
-  Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, "Your robot was destroyed.", 22.f, kSoft);
+  gm->GameOverReason = Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, MyGameManager::kRobotDestroyed, 22.f, kSoft);
   Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "TRY AGAIN", gm, "btn_Replay", kGreen);
   gm->btnSkip = Btn(card, "btnSkip", {60.f, 212.f, 400.f, 54.f}, "SKIP MISSION (WATCH VIDEO)", gm, "btn_Skip",
                     Rgb(0.85f, 0.55f, 0.1f))->gameObject();
   Btn(card, "btnMenu", {60.f, 280.f, 400.f, 54.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
 
-  gm->TimeUpPanel = Modal(canvas, "TimeUpPanel", 520.f, 330.f, "TIME UP", kGold, &card);
-  Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, "The clock ran out.", 22.f, kSoft);
+  // The free mode's end: usually the clock, but the robot may be destroyed first.
+  gm->TimeUpPanel = Modal(canvas, "TimeUpPanel", 520.f, 330.f, "RIDE OVER", kGold, &card);
+  gm->TimeUpReason = Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, MyGameManager::kTimeRanOut, 22.f, kSoft);
   Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "PLAY AGAIN", gm, "btn_Replay", kGreen);
   Btn(card, "btnMenu", {60.f, 212.f, 400.f, 54.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
 

@@ -191,7 +191,8 @@ LevelData LevelData::BuiltIn() {
   CityLayout& c = d.city;
   c.ramps = {{{0.f, 0.f, 60.f}, 0.f, 14.f, 8.f, 3.f}, {{120.f, 0.f, -30.f}, 90.f, 14.f, 8.f, 3.f}};
   c.landingPads = {{0.f, 0.f, 0.f}, {120.f, 0.f, 120.f}};
-  for (int i = -2; i <= 2; ++i) c.coins.push_back({0.f, 1.5f, 30.f * i + 15.f});
+  // A lane off the street's middle, where the robots stand at their spawn points.
+  for (int i = -2; i <= 2; ++i) c.coins.push_back({5.f, 1.5f, 30.f * i + 15.f});
   c.trafficLoop = {{-117.f, 0.f, -123.f}, {123.f, 0.f, -117.f}, {117.f, 0.f, 123.f}, {-123.f, 0.f, 117.f}};
   const char* names[] = {"Downtown Patrol", "Harbour Lights", "Eastside Siege", "Sky Raid", "Final Stand"};
   for (int l = 0; l < 5; ++l) {

@@ -11,6 +11,7 @@
 #include "content/RigBuilder.h"
 #include "content/RigData.h"
 #include "content/SceneParts.h"
+#include "enemies/GameManager.h"
 #include "level/LevelStartCamera.h"
 #include "level/MyGameManager.h"
 #include "level/TriggerToChangeCar.h"
@@ -101,6 +102,7 @@ void BuildMainScene(World& w) {
   click->playOnAwake = false;
   click->volume = 0.8f;
   auto* gm = gmObject->AddComponent<MyGameManager>();
+  gmObject->AddComponent<GameManager>();  // the score keeper the enemies' death handlers add to
 
   CityParts city = BuildCity(w, levels.city);
   city.root->SetActive(false);  // the manager's activation switches the environment on
@@ -173,9 +175,10 @@ void BuildMainScene(World& w) {
   gm->GPSound = LevelMusic();
 
   HudParts hud = BuildHud(w, gm);
-  // The briefing names the level about to be played (the free mode has its own text).
-  const bool free = profile->GameMode() == 1;
-  const int level = profile->Level();
+  // The briefing names the level about to be played (the free mode has its own text), with the
+  // manager's fallbacks for a profile whose mode or level this scene cannot play.
+  const bool free = MyGameManager::PlayedGameMode(profile->GameMode()) == 1;
+  const int level = MyGameManager::PlayedLevel(profile->Level(), static_cast<int>(levels.levels.size()));
   const LevelInfo* info = free ? &levels.freeMode
                                : (level >= 1 && level <= static_cast<int>(levels.levels.size()) ? &levels.levels[level - 1] : nullptr);
   if (info) {

@@ -72,6 +72,27 @@ ParticleEffect* AddSparks(GameObject* on, const RigInfo& rig) {
   return p;
 }
 
+// The gold glitter that bursts around the flying car when it takes a coin.
+ParticleEffect* AddCoinSparkle(World& w, GameObject* fly) {
+  GameObject* fx = Node(w, fly, "CoinSparkle");
+  auto* p = fx->AddComponent<ParticleEffect>();
+  p->playOnAwake = false;
+  p->looping = false;
+  p->shape = ParticleShape::Sphere;
+  p->duration = 0.3f;
+  p->emissionRate = 0.f;
+  p->bursts.push_back({0.f, 28});
+  p->startLifetime = 0.7f;
+  p->startSpeed = 5.f;
+  p->startSize = 0.45f;
+  p->endSizeFactor = 0.15f;
+  p->startColor = Rgb(1.f, 0.88f, 0.3f);
+  p->endColor = Rgb(1.f, 0.7f, 0.1f, 0.f);
+  p->shapeRadius = 1.f;
+  p->maxParticles = 120;
+  return p;
+}
+
 // The ring of light that circles a robot while it changes form.
 GameObject* BuildCompanion(World& w, GameObject* rig, const RigInfo& info) {
   GameObject* companion = Node(w, rig, "Companion", {0.f, info.robotHeight * 0.45f, 0.f});
@@ -299,6 +320,7 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   auto* pilot = fly->AddComponent<PlayerController>();
   pilot->SimpleControl = true;
   pilot->coinaudio = s.coinSound;
+  pilot->coinsparti = AddCoinSparkle(w, fly);
   fly->AddComponent<PlayerManager>();
   fly->AddComponent<DamageManager>()->HP = 700;
   SetLayerDeep(fly, kPlayerLayer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "level/MyGameManager.h"
 #include "level/TimerFormat.h"
@@ -20,21 +21,31 @@ void CompletePanelScript::Start() {
   Preferences* p = Preferences::Instance();
   if (TotalCoins) TotalCoins->text = std::to_string(p->Coins());
 
+  bool known = true;
   if (MyGameManager* gm = MyGameManager::Instance.get()) {
     Remainingtime = gm->myTime;
-    const int level = p->Level();
+    const int level = gm->playedLevel();
     if (level >= 1 && level <= static_cast<int>(gm->TimeForEachLevel.size())) {
       StartTime = gm->TimeForEachLevel[level - 1];
     } else {
       Debug::LogError("CompletePanelScript: level " + std::to_string(level) + " has no time limit; the time taken is unknown.");
       StartTime = Remainingtime;
+      known = false;
     }
   }
   CompleteTime = StartTime - Remainingtime;
+  if (known && CompleteTime < 0.f) {
+    // More time left than the level ever had: the timer did not start from this level's limit.
+    char line[160];
+    std::snprintf(line, sizeof line, "CompletePanelScript: the level took a negative time (%.1f s limit, %.1f s left); the time taken is unknown.",
+                  StartTime, Remainingtime);
+    Debug::LogError(line);
+    known = false;
+  }
   const TimerFormat::Parts parts = TimerFormat::Split(CompleteTime);
   Minuts = parts.minutes;
   Seconds = parts.seconds;
-  if (RemTime) RemTime->text = Minuts + ":" + Seconds;
+  if (RemTime) RemTime->text = known ? Minuts + ":" + Seconds : std::string(kUnknownTime);
 
   StartCoroutine(CountUpToTarget());
 }

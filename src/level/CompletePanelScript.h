@@ -1,7 +1,8 @@
 #pragma once
 // The level-complete panel: when it is first shown it lets the world run again behind it, shows
-// the coin balance and the time the level took (mm:ss, as the level timer), and counts a score up
-// to its target, by the whole part of 220 x frame time each frame.
+// the coin balance and the time the level took (mm:ss, as the level timer, for the level the
+// manager played), and counts a score up to its target, by the whole part of 220 x frame time
+// each frame.
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -25,6 +26,9 @@ public:
   float currentDisplayScore = 0.f;  ///< the score shown now
 
   static constexpr float kCountRate = 220.f;  ///< score points per second of frame time
+  /// RemTime when the time taken cannot be told (no limit for the level, or more time left than
+  /// the limit); the reason is logged as an error.
+  static constexpr const char* kUnknownTime = "--:--";
 
   void Start() override;
   sf::Co<void> CountUpToTarget();

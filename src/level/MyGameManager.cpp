@@ -21,6 +21,7 @@
 #include "platform/kits/SoundManager.h"
 #include "platform/kits/TypewriterText.h"
 #include "platform/kits/WeaponController.h"
+#include "platform/kits/WeaponLauncher.h"
 #include "platform/net/OpenAddress.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/DeploymentSettings.h"
@@ -80,24 +81,45 @@ void MyGameManager::OnEnable() {
   if (BannerView) AdMob_VNX::RequestBanner();
 }
 
+int MyGameManager::PlayedGameMode(int stored) { return stored == 1 || stored == 2 ? stored : 2; }
+
+int MyGameManager::PlayedLevel(int stored, int levelCount) {
+  if (levelCount < 1 || (stored >= 1 && stored <= levelCount)) return stored;
+  return 1;
+}
+
 void MyGameManager::Start() {
   Preferences* profile = Preferences::Instance();
 
+  // A fresh profile has no mode yet (0); left alone it would start a level without its content
+  // and so without enemies, which the win test would call won at once.
+  gameMode = PlayedGameMode(profile->GameMode());
+  if (gameMode != profile->GameMode())
+    Debug::LogError("MyGameManager: game mode " + std::to_string(profile->GameMode()) +
+                    " is neither 1 (free) nor 2 (challenge); playing the challenge mode. Choose a game mode in the menu first.");
+  playedLevel_ = profile->Level();
+  if (gameMode == 2) {
+    playedLevel_ = PlayedLevel(profile->Level(), static_cast<int>(TimeForEachLevel.size()));
+    if (playedLevel_ != profile->Level())
+      Debug::LogError("MyGameManager: level " + std::to_string(profile->Level()) + " is not one of this scene's levels (1 to " +
+                      std::to_string(TimeForEachLevel.size()) + "); playing level 1.");
+  }
+
   Instance = this;
+  // Pausing and the end flows hide the weapon kit's lock-on markers of this level.
+  WeaponLauncher::hideMarkers = [] { return MyGameManager::Instance && MyGameManager::GamePaused; };
   if (InstructionPanel) {
     // The briefing types the objective of the level about to be played. The free mode is no
     // level of the list: its briefing keeps the text the scene gave it.
-    const int level = profile->Level();
     auto* typewriter = InstructionPanel->GetComponentInChildren<TypewriterText>(true);
-    if (typewriter && profile->GameMode() != 1) {
-      if (level >= 1 && level <= static_cast<int>(LevelObjectiveText.size()))
-        typewriter->SetText(LevelObjectiveText[level - 1]);
+    if (typewriter && gameMode == 2) {
+      if (playedLevel_ >= 1 && playedLevel_ <= static_cast<int>(LevelObjectiveText.size()))
+        typewriter->SetText(LevelObjectiveText[playedLevel_ - 1]);
     }
     InstructionPanel->SetActive(true);
   }
   if (GPSound) SoundManager::PlayMusic(GPSound);
 
-  gameMode = profile->GameMode();
   srcBtnClick = gameObject()->GetComponent<AudioSource>();
 
   GamePaused = false;
@@ -124,14 +146,13 @@ void MyGameManager::Start() {
   TouchLayer::ChangeOccour2 = false;
 
   if (gameMode == 2) {
-    const int level = profile->Level();
-    if (level >= 1 && level <= static_cast<int>(TimeForEachLevel.size())) {
-      myTime = TimeForEachLevel[level - 1];
+    if (playedLevel_ >= 1 && playedLevel_ <= static_cast<int>(TimeForEachLevel.size())) {
+      myTime = TimeForEachLevel[playedLevel_ - 1];
     } else {
-      Debug::LogError("MyGameManager: level " + std::to_string(level) + " has no time limit in this scene (levels 1 to " +
+      Debug::LogError("MyGameManager: level " + std::to_string(playedLevel_) + " has no time limit in this scene (levels 1 to " +
                       std::to_string(TimeForEachLevel.size()) + "); the scene's timer value is used.");
     }
-  } else if (gameMode == 1) {
+  } else {
     SetActive(FreeModeLevel, true);
     myTime = kFreeModeSeconds;
   }
@@ -144,6 +165,10 @@ void MyGameManager::Start() {
   World* w = World::Current();
   EnemyRobo = w ? w->CountWithTag("RoboEnemy") : 0;
   EnemyFly = w ? w->CountWithTag("FlyEnemy") : 0;
+  if (gameMode == 2 && EnemyRobo + EnemyFly < 1)
+    Debug::LogError("MyGameManager: level " + std::to_string(playedLevel_) +
+                    " starts without enemies; it cannot be won, only played until its timer runs out. Its content "
+                    "must hold objects tagged \"RoboEnemy\" or \"FlyEnemy\".");
 }
 
 // ------------------------------------------------------------------------------ every frame
@@ -159,7 +184,8 @@ void MyGameManager::Update() {
 
   if (!GameEnd) UpdateTimer();
 
-  if (TEnemyRobo + TEnemyFly < 1 && !GameEnd && gameMode != 1) {
+  // A level that had nothing to destroy at its start has not been cleared by the player.
+  if (TEnemyRobo + TEnemyFly < 1 && EnemyRobo + EnemyFly > 0 && !GameEnd && gameMode != 1) {
     GameEnd = true;
     levelComplete();
   }
@@ -168,6 +194,7 @@ void MyGameManager::Update() {
     GameOverFunc();
   }
 
+  PauseKey();
   KeyShortcuts();
   ChangeEventStep();
 }
@@ -191,6 +218,19 @@ void MyGameManager::KeyShortcuts() {
   if (!introDone_ || GamePaused || GameEnd || Time::timeScale() <= 0.f) return;
   if (Input::GetKeyDown(KeyCode::E) && CurPlayerType == 1) RobotToCarStart();
   if (Input::GetKeyDown(KeyCode::T) && CurPlayerType == 3) FlyCarToCar();
+}
+
+void MyGameManager::PauseKey() {
+  // Escape works like the pause and resume buttons, and only while the level is being played:
+  // not under the briefing or the tutorial, nor once the level has ended (its end flow keeps
+  // GamePaused set).
+  if (!Input::GetKeyDown(KeyCode::Escape) || !introDone_ || GameEnd) return;
+  if (GamePaused) {
+    btn_resume();
+    return;
+  }
+  const bool tutorialUp = TutorialPanel && TutorialPanel->activeSelf();
+  if (!tutorialUp && Time::timeScale() > 0.f) btn_pause();
 }
 
 void MyGameManager::ChangeEventStep() {
@@ -464,9 +504,9 @@ void MyGameManager::levelComplete() {
   StartCoroutine(waitlevelComplete());
 }
 
-void MyGameManager::ApplyUnlockRule(int levels) {
+void MyGameManager::ApplyUnlockRule(int level, int levels) {
   Preferences* p = Preferences::Instance();
-  if (p->Level() == p->LevelUnlock() && p->LevelUnlock() < levels) p->SetLevelUnlock(p->LevelUnlock() + 1);
+  if (level == p->LevelUnlock() && p->LevelUnlock() < levels) p->SetLevelUnlock(p->LevelUnlock() + 1);
 }
 
 void MyGameManager::ShowEndPanel(GameObject* panel) {
@@ -480,7 +520,7 @@ Co<void> MyGameManager::waitlevelComplete() {
   Preferences* p = Preferences::Instance();
   p->SetCoins(p->Coins() + kLevelReward);
   co_await WaitForSeconds(2.5f);
-  ApplyUnlockRule(totalLevels);
+  ApplyUnlockRule(playedLevel_, totalLevels);
   if (CurPlayerType == 2) {
     SetActive(CarCamera, false);
     SetActive(TransformerCamera, true);
@@ -488,13 +528,15 @@ Co<void> MyGameManager::waitlevelComplete() {
   Time::setTimeScale(0.f);
   AudioListener::setPause(true);
   ShowEndPanel(LevelComplete.get());
-  if (p->Level() >= totalLevels) SetActive(nextButton, false);
-  Analytics::LogEvent("Level_comp", {{"LevelNo", p->Level()}, {"TotalCoins", p->Coins()}, {"Selected_Player", p->Itemselected()}});
+  if (playedLevel_ >= totalLevels) SetActive(nextButton, false);
+  Analytics::LogEvent("Level_comp", {{"LevelNo", playedLevel_}, {"TotalCoins", p->Coins()}, {"Selected_Player", p->Itemselected()}});
 }
 
 Co<void> MyGameManager::waitGameOver() {
   Preferences* p = Preferences::Instance();
   AudioListener::setPause(true);
+  // The timer stops with the level's end, so it still tells a loss by time from one by health.
+  const char* reason = myTime <= 0.f ? kTimeRanOut : kRobotDestroyed;
   co_await WaitForSeconds(1.f);
   if (CurPlayerType == 2) {
     SetActive(CarCamera, false);
@@ -505,8 +547,9 @@ Co<void> MyGameManager::waitGameOver() {
   SetActive(CarPanel, false);
   SetActive(TouchControls, false);
   SetActive(gameMode == 1 ? TimeUpPanel : GameOver, true);
-  if (p->Level() >= totalLevels) SetActive(btnSkip, false);
-  Analytics::LogEvent("Level_Failed", {{"LevelNo", p->Level()},
+  if (const Ref<Text>& line = gameMode == 1 ? TimeUpReason : GameOverReason) line->text = reason;
+  if (playedLevel_ >= totalLevels) SetActive(btnSkip, false);
+  Analytics::LogEvent("Level_Failed", {{"LevelNo", playedLevel_},
                                        {"TotalCoins", p->Coins()},
                                        {"Time", myTime},
                                        {"PlayerHealth", PlayerHealth}});
@@ -515,8 +558,7 @@ Co<void> MyGameManager::waitGameOver() {
 void MyGameManager::btn_Next() {
   if (leaving_) return;  // a second press while the next level loads must not skip one more
   leaving_ = true;
-  Preferences* p = Preferences::Instance();
-  p->SetLevel(p->Level() + 1);
+  Preferences::Instance()->SetLevel(playedLevel_ + 1);
   SceneLoader::Load(kGameplayScene);
 }
 
@@ -584,9 +626,8 @@ void MyGameManager::HandleShowResult(VideoAdShowResult result) {
 void MyGameManager::SuccessSkipVideo() {
   if (leaving_) return;
   leaving_ = true;
-  ApplyUnlockRule(totalLevels);
-  Preferences* p = Preferences::Instance();
-  p->SetLevel(p->Level() + 1);
+  ApplyUnlockRule(playedLevel_, totalLevels);
+  Preferences::Instance()->SetLevel(playedLevel_ + 1);
   if (World* w = World::Current()) w->LoadScene(w->activeSceneBuildIndex());
 }
 

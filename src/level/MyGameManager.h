@@ -6,10 +6,19 @@
 // At start it reads the profile, shows the instruction panel over the intro camera, activates the
 // chosen robot, sets the timer and counts the enemies. Every frame, in this order: health bar,
 // the two enemy counters ("remaining/at start"), the mm:ss timer, the win test, the loss test, the
-// E and T shortcuts, and the change-event step that makes the display follow a finished form
+// Escape, E and T keys, and the change-event step that makes the display follow a finished form
 // change. A level is won when nothing tagged "RoboEnemy" or "FlyEnemy" is left (never in the free
-// mode), lost when the timer reaches zero or the health falls below 1; because the timer is tested
-// first, a frame in which both the time and the last enemy run out is a loss.
+// mode, and never when it had no enemies at its start), lost when the timer reaches zero or the
+// health falls below 1; because the timer is tested first, a frame in which both the time and the
+// last enemy run out is a loss. The game-over panels say which of the two ended the level.
+//
+// A profile whose game mode is neither 1 (free) nor 2 (challenge), a fresh one included, plays the
+// challenge mode; a challenge level the scene does not have plays level 1. Both are logged as
+// errors, and the end flows then work on the level actually played.
+//
+// Escape (a gamepad's Start arrives as Escape) pauses and resumes while the level is being
+// played, as the pause and resume buttons do. The lock-on markers of the weapon kit are hidden
+// while GamePaused is set.
 //
 // The level run record (the class-wide fields below) is what the player, enemy and effect
 // behaviours read and write directly; each level start resets it. It outlives the scene, so
@@ -64,6 +73,8 @@ public:
   static constexpr float kTutorialDelay = 3.5f;      ///< seconds after the first flight
   static constexpr float kOldCarLifetime = 5.f;      ///< seconds a replaced car or flying car stays
   static constexpr float kCarBeforeFlightLifetime = 10.f;  ///< seconds the car left for flight stays
+  static constexpr const char* kTimeRanOut = "Time ran out.";               ///< loss by the timer
+  static constexpr const char* kRobotDestroyed = "Your robot was destroyed.";  ///< loss by health
   static constexpr const char* kGameplayScene = "Main_Scene 1";
   static constexpr const char* kMenuScene = "MainMenu";
 
@@ -75,6 +86,8 @@ public:
 
   // --- panels and buttons (set in the scene) ---
   sf::Ref<sf::GameObject> LevelComplete, GameOver, TimeUpPanel;  ///< the end panels
+  /// The lines of the game-over and time-up panels that say what ended the level; optional.
+  sf::Ref<sf::Text> GameOverReason, TimeUpReason;
   sf::Ref<sf::GameObject> nextButton;     ///< Next on the level-complete panel
   sf::Ref<sf::GameObject> btnSkip;        ///< the skip-video button on the game-over panel
   sf::Ref<sf::GameObject> RateUsPanel;
@@ -159,11 +172,20 @@ public:
   sf::Co<void> waitGameOver();
 
   /// Raises LevelUnlock by one when `level` is the highest open one and not the last (saved).
-  static void ApplyUnlockRule(int totalLevels);
+  static void ApplyUnlockRule(int level, int totalLevels);
+
+  /// The game mode a level start plays for the profile's `stored` one: 1 (free) or 2 (challenge);
+  /// any other value plays the challenge mode.
+  static int PlayedGameMode(int stored);
+  /// The challenge level played for the profile's `stored` one when the scene has `levelCount`
+  /// levels: a level outside 1..levelCount plays level 1 (a scene without levels keeps `stored`).
+  static int PlayedLevel(int stored, int levelCount);
 
   // --- read-outs (tests, the dump) ---
   int chosenPlayer() const { return curPlayer; }
   int mode() const { return gameMode; }
+  /// The level this run plays (the profile's Level, or level 1 when the scene has no such level).
+  int playedLevel() const { return playedLevel_; }
   int enemyRoboAtStart() const { return EnemyRobo; }
   int enemyFlyAtStart() const { return EnemyFly; }
   const sf::Vec3& offSet() const { return OffSet; }
@@ -176,6 +198,7 @@ private:
   // The robot start of a form change (key E, the transform zone).
   void RobotToCarStart();
   void KeyShortcuts();
+  void PauseKey();
   void ChangeEventStep();
   void ShowEndPanel(sf::GameObject* panel);
   void SetCarCameraFollow(bool on);
@@ -187,7 +210,8 @@ private:
   void UpdateTimer();
 
   int curPlayer = 0;  ///< the chosen player, 1-based (profile Itemselected)
-  int gameMode = 0;   ///< profile GameMode: 1 free, 2 challenge
+  int gameMode = 0;   ///< the mode played: 1 free, 2 challenge (profile GameMode, see PlayedGameMode)
+  int playedLevel_ = 0;  ///< the level played, 1-based (profile Level, see PlayedLevel)
   int EnemyRobo = 0, EnemyFly = 0;    ///< enemies at the level start
   int TEnemyRobo = 0, TEnemyFly = 0;  ///< enemies now
   std::string Minuts, Seconds;        ///< the last timer parts

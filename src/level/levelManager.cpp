@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "level/MyGameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -11,11 +12,14 @@ using namespace sf;
 
 void levelManager::Start() {
   Preferences* profile = Preferences::Instance();
-  curLevel = profile->Level();
+  // Mode and level fall back as MyGameManager's do (it reports them): a profile without a valid
+  // mode plays the challenge, a level the scene lacks plays level 1.
+  const int mode = MyGameManager::PlayedGameMode(profile->GameMode());
+  curLevel = mode == 2 ? MyGameManager::PlayedLevel(profile->Level(), static_cast<int>(Levels.size())) : profile->Level();
   selectedPlayer = profile->Itemselected();
   LevelOnAnim = LevelOnCamera ? LevelOnCamera->GetComponent<Animator>() : nullptr;
 
-  if (profile->GameMode() != 2) {
+  if (mode != 2) {
     if (mainCamera) mainCamera->SetActive(true);
     if (LevelOnCamera) LevelOnCamera->SetActive(false);
     return;

@@ -83,12 +83,14 @@ TEST_F(MyGameManagerTest, AProfileWithoutAChoiceStartsRigOneAndSaysWhy) {
   Preferences::Instance()->SetItemselected(0);
   Run(2);
   EXPECT_TRUE(Debug::Contains("the chosen player 0 has no rig in this scene"));
-  EXPECT_TRUE(Debug::Contains("level 9 has no time limit"));
-  EXPECT_TRUE(Debug::Contains("levelManager: level 9 has no content"));
+  EXPECT_EQ(Debug::Count("level 9 is not one of this scene's levels (1 to 3); playing level 1."), 1);
   EXPECT_EQ(gm->chosenPlayer(), 1);
   EXPECT_TRUE(robot->activeSelf());
-  EXPECT_LE(gm->myTime, 42.f) << "the scene's own timer value";
-  EXPECT_GT(gm->myTime, 41.f);
+  EXPECT_EQ(gm->playedLevel(), 1);
+  EXPECT_TRUE(Active(lm->Levels[0])) << "level 1's content, spawn and timer";
+  EXPECT_EQ(robot->transform()->position(), Vec3(10.f, 0.f, 5.f));
+  EXPECT_LE(gm->myTime, 120.f);
+  EXPECT_GT(gm->myTime, 119.f);
 }
 
 TEST_F(MyGameManagerTest, TimerTextAndCounters) {

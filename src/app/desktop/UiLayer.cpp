@@ -313,7 +313,8 @@ void UiLayer::DrawOverlay(const std::vector<std::string>& lines) {
   const float size = 16.f;
   float width = 0.f;
   for (const std::string& l : lines) width = std::max(width, font->CalcTextSizeA(size, FLT_MAX, 0.f, l.c_str()).x);
-  const ImVec2 at(box_.offsetX + 8.f, box_.offsetY + 8.f);
+  const glm::vec2 corner = box_.DesignToWindow(kOverlayCorner);
+  const ImVec2 at(corner.x, corner.y);
   dl->AddRectFilled(at, ImVec2(at.x + width + 16.f, at.y + size * lines.size() + 12.f), IM_COL32(0, 0, 0, 170), 6.f);
   float y = at.y + 6.f;
   for (const std::string& l : lines) {

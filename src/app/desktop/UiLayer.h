@@ -40,8 +40,11 @@ public:
   void Draw(const UiDrawList& ui);
   /// Frame and player/enemy markers of a minimap whose picture the renderer drew.
   void DrawMinimap(const MinimapView& map);
-  /// Small text lines in the picture's top-left corner, over everything (F3 overlay).
+  /// Small text lines over everything (F3 overlay), from kOverlayCorner down.
   void DrawOverlay(const std::vector<std::string>& lines);
+  /// Design point of the overlay's top-left corner: on the left, under the HUD's status card
+  /// (health bar and enemy counters), so that it hides neither.
+  static constexpr glm::vec2 kOverlayCorner{20.f, 152.f};
   /// Sends the frame's UI to the GPU. Returns the draw calls it took.
   int Render();
 

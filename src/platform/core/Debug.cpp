@@ -16,6 +16,7 @@ struct LogState {
   std::deque<LogEntry> record;
   std::ofstream file;
   bool echo = true;
+  LogLevel echoLevel = LogLevel::Warning;
 };
 
 LogState& State() {
@@ -45,7 +46,7 @@ void Debug::Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(s.mutex);
   LogEntry entry{level, std::string(text), Time::frameCount()};
   const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
-  if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, entry.text.c_str());
+  if (s.echo && level >= s.echoLevel) std::fprintf(stderr, "%s%s\n", prefix, entry.text.c_str());
   if (s.file.is_open()) {
     s.file << "[" << entry.frame << "] " << prefix << entry.text << '\n';
     s.file.flush();
@@ -71,6 +72,11 @@ void Debug::SetLogFolder(const std::string& folder) {
 void Debug::SetEcho(bool toStderr) {
   std::lock_guard lock(State().mutex);
   State().echo = toStderr;
+}
+
+void Debug::SetEchoLevel(LogLevel least) {
+  std::lock_guard lock(State().mutex);
+  State().echoLevel = least;
 }
 
 std::vector<LogEntry> Debug::Record() {

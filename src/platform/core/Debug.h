@@ -1,6 +1,7 @@
 #pragma once
-// The game's debug log. Every line goes to stderr, to "shiftform.log" in the state folder (once
-// one is set) and to an in-memory record that tests and the headless dump read.
+// The game's debug log. Every line goes to "shiftform.log" in the state folder (once one is set)
+// and to an in-memory record that tests and the headless dump read. stderr shows the warnings and
+// errors only, unless SetEchoLevel(LogLevel::Info) asks for every line (--verbose).
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -29,6 +30,8 @@ public:
   static void SetLogFolder(const std::string& folder);
   /// Stops writing to stderr (the record and the file go on). Used by quiet test runs.
   static void SetEcho(bool toStderr);
+  /// The least level written to stderr: Warning by default, Info for every line.
+  static void SetEchoLevel(LogLevel least);
 
   /// Copy of every line since the last ClearRecord(). The record keeps at most 20000 lines.
   static std::vector<LogEntry> Record();
