@@ -422,6 +422,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc) {
   r.linearDrag = std::max(0.0f, desc.linearDrag);
   r.angularDrag = std::max(0.0f, desc.angularDrag);
   r.continuous = desc.continuousCollision;
+  r.reportAllContacts = desc.reportAllContacts;
   r.userData = desc.userData;
   r.shapes = SanitizeShapes(desc.shapes);
   r.characterState = CharacterState{};
@@ -646,6 +647,18 @@ void PhysicsWorld::SetTrigger(BodyHandle h, bool isTrigger) {
   if (!r || r->trigger == isTrigger) return;
   r->trigger = isTrigger;
   impl_->ApplyBodyProperties(*r);
+  impl_->Refilter(*r);
+}
+
+bool PhysicsWorld::ReportsAllContacts(BodyHandle h) const {
+  const BodyRecord* r = impl_->Find(h);
+  return r && r->reportAllContacts;
+}
+
+void PhysicsWorld::SetReportAllContacts(BodyHandle h, bool reportAll) {
+  BodyRecord* r = impl_->Find(h);
+  if (!r || r->reportAllContacts == reportAll) return;
+  r->reportAllContacts = reportAll;
   impl_->Refilter(*r);
 }
 

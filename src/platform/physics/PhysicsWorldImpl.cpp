@@ -58,9 +58,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const bool dynamic0 = r0->type == BodyType::Dynamic;
   const bool dynamic1 = r1->type == BodyType::Dynamic;
   if (!dynamic0 && !dynamic1) {
-    // Two bodies that never move by physics only matter to each other as trigger and visitor.
-    if (!r0->trigger && !r1->trigger) return false;
+    // Two bodies that never move by physics only matter to each other as trigger and visitor,
+    // or when a kinematic side asked to hear about everything it meets.
     if (r0->type == BodyType::Static && r1->type == BodyType::Static) return false;
+    const auto reportsAll = [](const BodyRecord& r) {
+      return r.reportAllContacts && r.type == BodyType::Kinematic && !r.character;
+    };
+    if (!r0->trigger && !r1->trigger && !reportsAll(*r0) && !reportsAll(*r1)) return false;
   }
   return !world->Ignored(world->SlotOf(*r0), world->SlotOf(*r1));
 }

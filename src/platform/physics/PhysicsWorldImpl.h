@@ -49,6 +49,7 @@ struct BodyRecord {
   float linearDrag = 0.0f;
   float angularDrag = 0.05f;
   bool continuous = false;
+  bool reportAllContacts = false;  // kinematic: contacts with static and kinematic bodies too
   bool freezeRotation = false;
   uint64_t userData = 0;
   std::vector<ShapeDesc> shapes;           // as given (after corrections)
@@ -63,8 +64,8 @@ struct BodyRecord {
 };
 
 /// Decides which pairs the broadphase keeps: layers must agree both ways, the pair must not be
-/// ignored, and at least one side must be able to report something (a dynamic body, or a trigger
-/// touching anything that moves).
+/// ignored, and at least one side must be able to report something (a dynamic body, a trigger
+/// touching anything that moves, or a kinematic body that reports all its contacts).
 struct PairFilter : btOverlapFilterCallback {
   const PhysicsWorldImpl* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
