@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGameData.h"
 #include "content/EnemyPrefabs.h"
 #include "content/GameScenes.h"
 #include "content/LevelData.h"
@@ -97,35 +98,14 @@ void BM_EnemyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EnemyFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-/// The game's data folder: the first "data" folder holding levels.json above the binary.
-std::string FindDataFolder() {
-  std::error_code ec;
-  std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-  for (; !at.empty() && at != at.root_path(); at = at.parent_path())
-    if (std::filesystem::exists(at / "data" / "levels.json", ec)) return (at / "data").string();
-  return "";
-}
-
 /// One frame of the real gameplay scene on its challenge level with the most enemies, every one
 /// of them active, the robot standing at the level's spawn point.
 void BM_GameplaySceneLargestLevel(benchmark::State& state) {
   Debug::SetEcho(false);
   Time::Reset();
   Random::InitState(7);
-  char tmpl[] = "/tmp/sf-enemy-bench-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  DataFolders::Init(dir);
-  if (!std::getenv("SHIFTFORM_DATA_DIR")) {
-    const std::string data = FindDataFolder();
-    if (data.empty()) {
-      state.SkipWithError("no data/levels.json above the benchmark binary; set SHIFTFORM_DATA_DIR");
-      return;
-    }
-    ::setenv("SHIFTFORM_DATA_DIR", data.c_str(), 1);
-  }
-  Preferences::DropInstanceForTests();
-  PreferencesStore::OpenShared(dir + "/prefs.db");
-  content::RegisterGameScenes();
+  bench::GameData game(state);
+  if (!game.ok()) return;
   const content::LevelData data = content::LevelData::Load();
   int largest = 1;
   size_t most = 0;
@@ -165,14 +145,6 @@ void BM_GameplaySceneLargestLevel(benchmark::State& state) {
     state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   }
-  Preferences::DropInstanceForTests();
-  PreferencesStore::ResetShared();
-  MyGameManager::PlayerHealth = MyGameManager::kStartHealth;
-  MyGameManager::GameEnd = false;
-  Time::setTimeScale(1.f);
-  Time::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_GameplaySceneLargestLevel)->Unit(benchmark::kMicrosecond);
 

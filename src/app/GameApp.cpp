@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
 #include "platform/store/DataFolders.h"
@@ -31,6 +32,8 @@ int GameApp::Startup() {
              DataFolders::Data());
   DataFolders::RemoveStaleTempFiles();
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
+  // The city's navmesh is built once per layout and kept; later loads and starts reuse it.
+  NavMeshCache::Enable(DataFolders::Data());
   DeploymentSettings::Load(options_.configFile);
   if (options_.offline || DeploymentSettings::Current().forceOffline) Reachability::SetForcedOffline(true);
   RemoteSettings::StartFromDeployment();

@@ -275,6 +275,15 @@ RigInfo TrafficLook(std::mt19937& rng, int i) {
   return look;
 }
 
+/// Red, blue and yellow traffic (the first three paints of TrafficLook) carries the wreck tag of
+/// its colour, so that a ramming enemy vehicle smashes it into the matching wreck; the rest is
+/// "TrafficCar", which blasts smash into red wrecks.
+const char* TrafficTag(int i) {
+  static const char* tags[] = {"RagdollRedCar", "RagdollBlueCar", "RagdollYellowCar",
+                               "TrafficCar",    "TrafficCar",     "TrafficCar"};
+  return tags[i % std::size(tags)];
+}
+
 void BuildTraffic(World& w, GameObject* parent, const CityLayout& c, std::mt19937& rng, CityParts& out) {
   if (c.trafficLoop.size() < 2) return;
   GameObject* traffic = Node(w, parent, "Traffic");
@@ -303,7 +312,7 @@ void BuildTraffic(World& w, GameObject* parent, const CityLayout& c, std::mt1993
     const RigInfo look = TrafficLook(rng, k);
     GameObject* car = Node(w, traffic, "TrafficCar " + std::to_string(k), at);
     car->transform()->setRotation(math::LookRotation(b - a));
-    car->setTag("TrafficCar");
+    car->setTag(TrafficTag(k));
     CarModel model = BuildCarModel(w, car, look, "Model");
     model.root->transform()->setLocalPosition({0.f, model.wheelRadius - model.wheelY - carY, 0.f});
     Solid(car, {look.carWidth, look.carHeight, look.carLength}, {0.f, 0.2f, 0.f});

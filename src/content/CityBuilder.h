@@ -2,7 +2,8 @@
 // Builds the city of the gameplay scene from its layout: ground, streets with lane markings,
 // blocks with pavements and buildings of varied heights and colours, a park or two, the lake
 // (tagged "waterplane"), ramps, street lights, the traffic loop (waypoints tagged "AIPOINT" and
-// cars tagged "TrafficCar" driving it), parked cars carrying the wreck tags, coins tagged
+// cars driving it: red, blue and yellow ones carry the wreck tags, the others "TrafficCar"),
+// parked cars carrying the wreck tags, coins tagged
 // "PickPoint" and the landing volumes where a flying car becomes a road car again.
 #include <vector>
 

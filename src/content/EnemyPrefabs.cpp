@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "enemies/BattleCenter.h"
 #include "enemies/Damage.h"
@@ -17,12 +18,14 @@
 #include "enemies/JumpExplosion.h"
 #include "enemies/MoveAiPointsScript.h"
 #include "enemies/NextAiPointAssign.h"
-#include "enemies/OnCollisionBlast1.h"
+#include "enemies/OnCollisionBlast.h"
 #include "enemies/Plane_AI.h"
 #include "enemies/RagdollOff.h"
 #include "enemies/Spawner.h"
 #include "enemies/weaponControllerAI.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/anim/ParticleEffect.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -69,6 +72,35 @@ std::vector<Vec3> Square(const Vec3& c, float r, float y = 0.f) {
 Vec3 OnRing(const Vec3& centre, float radius, float degrees, float y = 0.f) {
   const float a = degrees * math::kDeg2Rad;
   return centre + Vec3(radius * std::cos(a), y, radius * std::sin(a));
+}
+
+/// The enemy vehicle's engine shake while it drives ("run", looping): its model rocks a little.
+std::shared_ptr<AnimationClip> VehicleRumble() {
+  auto clip = std::make_shared<AnimationClip>("run");
+  clip->loop = true;
+  const float period = 0.4f;
+  for (int k = 0; k <= 4; ++k) {
+    const float t = period * static_cast<float>(k) / 4.f;
+    const float bob = (k % 2 == 1) ? 0.03f : 0.f;
+    clip->Track("Model").AddPosition(t, {0.f, bob, 0.f});
+    clip->Track("Model").AddRotation(t, math::Euler(k == 1 ? 0.6f : (k == 3 ? -0.6f : 0.f), 0.f, 0.f));
+  }
+  clip->setLength(period);
+  return clip;
+}
+
+/// The jolt of ramming a car ("Punch", once): the nose dips and the model lurches forward, then
+/// settles back before the second is out.
+std::shared_ptr<AnimationClip> VehicleRam() {
+  auto clip = std::make_shared<AnimationClip>("Punch");
+  clip->Track("Model").AddPosition(0.f, {0.f, 0.f, 0.f});
+  clip->Track("Model").AddPosition(0.12f, {0.f, 0.05f, 0.35f});
+  clip->Track("Model").AddPosition(0.6f, {0.f, 0.f, 0.f});
+  clip->Track("Model").AddRotation(0.f, math::Identity());
+  clip->Track("Model").AddRotation(0.12f, math::Euler(6.f, 0.f, 0.f));
+  clip->Track("Model").AddRotation(0.6f, math::Identity());
+  clip->setLength(0.6f);
+  return clip;
 }
 
 }  // namespace
@@ -150,7 +182,9 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
   {
     vehicle_->AddComponent<BoxCollider>()->size = {2.6f, 1.6f, 4.6f};
     vehicle_->GetComponent<BoxCollider>()->center = {0.f, 0.8f, 0.f};
-    vehicle_->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* rb = vehicle_->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->reportAllContacts = true;  // it has to notice the parked and moving cars it rams
     auto* patrol = vehicle_->AddComponent<EnemyAICarPetrolling>();
     patrol->DelayMin = 1.f;
     patrol->DelayMax = 2.f;
@@ -160,11 +194,15 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
     attack->DistanceForShooting = 40.f;
     attack->DistanceToResetTarget = 50.f;
     attack->viewRange = {12.f, 4.f, 60.f};
-    auto* smash = vehicle_->AddComponent<OnCollisionBlast1>();
+    GameObject* model = world_.Create("Model", vehicle_);
+    Mesh(world_, model, "Hull", Primitive::Box, {0.f, 0.7f, 0.f}, {2.6f, 1.f, 4.6f}, kVehicleColour);
+    auto* clips = vehicle_->AddComponent<ClipPlayer>();
+    clips->AddClip(VehicleRumble());  // "run", the default
+    clips->AddClip(VehicleRam());
+    auto* smash = vehicle_->AddComponent<OnCollisionBlast>();
     smash->RedCarRagdoll = redWreck_;
     smash->BlueCarRagdoll = blueWreck_;
     smash->YellowCarRagdoll = yellowWreck_;
-    Mesh(world_, vehicle_, "Hull", Primitive::Box, {0.f, 0.7f, 0.f}, {2.6f, 1.f, 4.6f}, kVehicleColour);
     // The turret swings its barrel and cannon onto the player the vehicle is attacking, also up at
     // a flying car, while the hull only turns flat.
     GameObject* mount = world_.Create("TurretMount", vehicle_);

@@ -116,9 +116,12 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame moments a behaviour does not override mark it on their first call, so that
+  // the frame loop stops calling them: a scene of thousands of behaviours pays only for the ones
+  // that do something every frame.
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -169,6 +172,9 @@ private:
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingDestroy_ = false;
   bool queuedForStart_ = false;
+  bool noFixedUpdate_ = false;  // the class has no FixedUpdate of its own
+  bool noUpdate_ = false;       // ... no Update
+  bool noLateUpdate_ = false;   // ... no LateUpdate
 };
 
 /// Base for every concrete behaviour: copying, and the class's named operations.

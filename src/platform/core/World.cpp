@@ -357,13 +357,13 @@ void World::Step(float unscaledDt, const std::function<void()>& draw) {
   RunStarts();
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->Update();
+    if (!b->noUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->Update();
   }
   RunInvokes();
   RunCoroutines(false);
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->LateUpdate();
+    if (!b->noLateUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->LateUpdate();
   }
   if (draw) draw();
   RunCoroutines(true);
@@ -388,7 +388,7 @@ void World::PhysicsSteps() {
     }
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
+      if (!b->noFixedUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
     }
     for (WorldModule* m : moduleOrder_) m->FixedStep(fixed);
   }

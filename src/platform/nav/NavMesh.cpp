@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -353,6 +354,127 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
   impl_->mesh = std::move(mesh);
   impl_->query = std::move(query);
   impl_->tiles = tiles;
+  impl_->polygons = polygons;
+  ++impl_->version;
+  return true;
+}
+
+namespace {
+
+constexpr char kSaveMagic[8] = {'S', 'F', 'N', 'A', 'V', 'M', '1', '\0'};
+
+template <class T>
+void Put(std::vector<uint8_t>& out, const T& value) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&value);
+  out.insert(out.end(), p, p + sizeof(T));
+}
+
+/// Reads plain values off a byte span, refusing to run past its end.
+struct ByteReader {
+  const std::vector<uint8_t>& bytes;
+  size_t at = 0;
+  template <class T>
+  bool Get(T& value) {
+    if (bytes.size() - at < sizeof(T)) return false;
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    at += sizeof(T);
+    return true;
+  }
+};
+
+/// The size Detour's tile packer gives a tile with this header; a tile whose stored size differs
+/// is damaged, and its counts must not be trusted to index into it.
+size_t TileSizeOf(const dtMeshHeader& h) {
+  auto align4 = [](size_t n) { return (n + 3) & ~size_t(3); };
+  const auto count = [](int n) { return size_t(std::max(0, n)); };
+  return align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * count(h.vertCount)) +
+         align4(sizeof(dtPoly) * count(h.polyCount)) + align4(sizeof(dtLink) * count(h.maxLinkCount)) +
+         align4(sizeof(dtPolyDetail) * count(h.detailMeshCount)) +
+         align4(sizeof(float) * 3 * count(h.detailVertCount)) +
+         align4(sizeof(unsigned char) * 4 * count(h.detailTriCount)) +
+         align4(sizeof(dtBVNode) * count(h.bvNodeCount)) +
+         align4(sizeof(dtOffMeshConnection) * count(h.offMeshConCount));
+}
+
+}  // namespace
+
+std::vector<uint8_t> NavMesh::Save() const {
+  std::vector<uint8_t> out;
+  if (!impl_->mesh) return out;
+  const dtNavMesh& mesh = *impl_->mesh;
+  std::vector<const dtMeshTile*> tiles;
+  size_t total = 64 + sizeof(dtNavMeshParams) + sizeof(NavMeshBuildSettings);
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* t = mesh.getTile(i);
+    if (!t || !t->header || t->dataSize <= 0) continue;
+    tiles.push_back(t);
+    total += sizeof(int32_t) + size_t(t->dataSize);
+  }
+  out.reserve(total);
+  Put(out, kSaveMagic);
+  Put(out, int32_t(DT_NAVMESH_VERSION));
+  Put(out, *mesh.getParams());
+  Put(out, impl_->settings);
+  Put(out, int32_t(impl_->polygons));
+  Put(out, int32_t(tiles.size()));
+  for (const dtMeshTile* t : tiles) {
+    Put(out, int32_t(t->dataSize));
+    out.insert(out.end(), t->data, t->data + t->dataSize);
+  }
+  return out;
+}
+
+bool NavMesh::Load(const std::vector<uint8_t>& bytes, std::string* error) {
+  Clear();
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  ByteReader in{bytes};
+  char magic[sizeof(kSaveMagic)];
+  int32_t version = 0, polygons = 0, tileCount = 0;
+  dtNavMeshParams params;
+  NavMeshBuildSettings settings;
+  if (!in.Get(magic) || std::memcmp(magic, kSaveMagic, sizeof(magic)) != 0 || !in.Get(version))
+    return fail("not a saved navmesh");
+  if (version != DT_NAVMESH_VERSION) return fail("saved by another navmesh version");
+  if (!in.Get(params) || !in.Get(settings) || !in.Get(polygons) || !in.Get(tileCount))
+    return fail("cut short");
+  if (params.maxTiles <= 0 || params.maxTiles > (1 << 14) || tileCount < 0 ||
+      tileCount > params.maxTiles || !(params.tileWidth > 0.0f) || !(params.tileHeight > 0.0f))
+    return fail("its tile grid is out of range");
+
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(&params))) return fail("its tile grid cannot be set up");
+  int counted = 0;
+  for (int i = 0; i < tileCount; ++i) {
+    int32_t size = 0;
+    if (!in.Get(size) || size < int32_t(sizeof(dtMeshHeader)) || bytes.size() - in.at < size_t(size))
+      return fail("cut short in tile " + std::to_string(i));
+    dtMeshHeader header;
+    std::memcpy(&header, bytes.data() + in.at, sizeof(header));
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION ||
+        TileSizeOf(header) != size_t(size))
+      return fail("tile " + std::to_string(i) + " is damaged");
+    auto* data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
+    if (!data) return fail("out of memory");
+    std::memcpy(data, bytes.data() + in.at, size_t(size));
+    in.at += size_t(size);
+    if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      return fail("tile " + std::to_string(i) + " does not fit its grid");
+    }
+    counted += header.polyCount;
+  }
+  if (in.at != bytes.size() || counted != polygons || tileCount == 0)
+    return fail("its tiles do not add up");
+  std::unique_ptr<dtNavMeshQuery, NavQueryDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxPathPolys)))
+    return fail("navmesh queries cannot be set up");
+  impl_->settings = settings;
+  impl_->mesh = std::move(mesh);
+  impl_->query = std::move(query);
+  impl_->tiles = tileCount;
   impl_->polygons = polygons;
   ++impl_->version;
   return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -58,6 +59,13 @@ public:
   /// Goes up by one on every build or clear, so agents can tell that their mesh changed.
   uint32_t Version() const;
   const NavMeshBuildSettings& Settings() const;
+
+  /// The whole built mesh as bytes (settings, tile grid and every tile), for a cache. Empty when
+  /// nothing is built. Only this build of the game reads them back.
+  std::vector<uint8_t> Save() const;
+  /// Replaces the mesh with one saved by Save(). Bytes that are cut short, of another format or
+  /// inconsistent leave the mesh empty and return false with the reason in `error`.
+  bool Load(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 
   /// The point of the mesh nearest `position`, if one lies within `maxDistance` metres.
   std::optional<glm::vec3> NearestPoint(glm::vec3 position, float maxDistance = 2.0f) const;

@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/physics/Collider.h"
 
 namespace sf {
@@ -45,9 +46,22 @@ bool NavigationModule::Build() {
         break;
     }
   }
+  const bool cached = NavMeshCache::Enabled();
+  const uint64_t key = cached ? NavMeshCache::Key(source, buildSettings) : 0;
+  if (cached) {
+    const NavMeshCache::Hit hit = NavMeshCache::Load(key, mesh_);
+    if (hit != NavMeshCache::Hit::None) {
+      Debug::Log(std::string("Navigation: navmesh loaded from the ") +
+                 (hit == NavMeshCache::Hit::Memory ? "memory" : "disk") + " cache with " +
+                 std::to_string(mesh_.PolygonCount()) + " polygons in " + std::to_string(mesh_.TileCount()) +
+                 " tiles");
+      return true;
+    }
+  }
   if (!mesh_.Build(source, buildSettings)) return false;
   Debug::Log("Navigation: navmesh built with " + std::to_string(mesh_.PolygonCount()) +
              " polygons in " + std::to_string(mesh_.TileCount()) + " tiles");
+  if (cached) NavMeshCache::Store(key, mesh_);
   return true;
 }
 

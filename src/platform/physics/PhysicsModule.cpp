@@ -308,6 +308,7 @@ void PhysicsModule::RebuildRigidbody(Rigidbody* rb) {
     d.linearDrag = rb->drag;
     d.angularDrag = rb->angularDrag;
     d.continuousCollision = rb->continuousCollision;
+    d.reportAllContacts = rb->reportAllContacts;
     d.layer = rb->gameObject()->layer();
     d.collisionMask = CollisionMaskOf(d.layer);
     d.userData = rb->instanceId();
@@ -338,6 +339,8 @@ void PhysicsModule::ApplyRigidbodyTuning(Rigidbody* rb, bool force) {
   if (force || rb->useGravity != s.useGravity) physics_.SetUseGravity(s.body, rb->useGravity);
   if (force || rb->freezeRotation != s.freezeRotation)
     physics_.SetFreezeRotation(s.body, rb->freezeRotation);
+  if (force || rb->reportAllContacts != s.reportAllContacts)
+    physics_.SetReportAllContacts(s.body, rb->reportAllContacts);
   if (force || layer != s.layer) {
     physics_.SetLayer(s.body, layer);
     physics_.SetCollisionMask(s.body, CollisionMaskOf(layer));
@@ -348,6 +351,7 @@ void PhysicsModule::ApplyRigidbodyTuning(Rigidbody* rb, bool force) {
   s.angularDrag = rb->angularDrag;
   s.useGravity = rb->useGravity;
   s.freezeRotation = rb->freezeRotation;
+  s.reportAllContacts = rb->reportAllContacts;
   s.layer = layer;
 }
 

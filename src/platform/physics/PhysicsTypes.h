@@ -77,6 +77,11 @@ struct BodyDesc {
   float restitution = 0.0f;   ///< Bounciness, 0 = no bounce, 1 = elastic.
   /// Swept collision for fast small bodies (projectiles) so they cannot tunnel through thin walls.
   bool continuousCollision = false;
+  /// Kinematic bodies: also report contacts with static bodies and other kinematic bodies (a
+  /// rammer that has to notice what it drives into). Such a pair still passes through each other:
+  /// neither side is pushed. Off, a kinematic body only meets dynamic bodies and triggers, which
+  /// keeps the cost of bodies that sit against the static city down.
+  bool reportAllContacts = false;
   uint64_t userData = 0;      ///< The caller's tag for the body (e.g. its owning object).
 };
 

@@ -265,6 +265,30 @@ struct CandidateCallback : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*> objects;
 };
 
+// Below this many bodies on the queried layers, a query tests their bounds one by one; above
+// it, it walks the broadphase. A search for the player among a thousand enemies then costs the
+// same as one among ten.
+constexpr size_t kDirectScanBodies = 64;
+
+/// The bodies whose bounds touch the box [mn, mx] (and maybe others on other layers), for a
+/// query on `layerMask`.
+void CollectCandidates(const PhysicsWorldImpl& w, const btVector3& mn, const btVector3& mx,
+                       uint32_t layerMask, CandidateCallback& out) {
+  if (w.BodiesOnLayers(layerMask) > kDirectScanBodies) {
+    w.broadphase->aabbTest(mn, mx, out);
+    return;
+  }
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!(layerMask & (1u << uint32_t(layer)))) continue;
+    for (uint32_t slot : w.layerSlots[layer]) {
+      const btRigidBody* b = w.records[slot].body.get();
+      const btBroadphaseProxy* proxy = b->getBroadphaseHandle();
+      if (proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
+        out.objects.push_back(b);
+    }
+  }
+}
+
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const PhysicsWorldImpl& w, const btCollisionObject* p, uint32_t m, TriggerQuery t)
       : world(w), probe(p), mask(m), triggers(t) {}
@@ -422,6 +446,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDesc& desc) {
   r.linearDrag = std::max(0.0f, desc.linearDrag);
   r.angularDrag = std::max(0.0f, desc.angularDrag);
   r.continuous = desc.continuousCollision;
+  r.reportAllContacts = desc.reportAllContacts;
   r.userData = desc.userData;
   r.shapes = SanitizeShapes(desc.shapes);
   r.characterState = CharacterState{};
@@ -646,6 +671,18 @@ void PhysicsWorld::SetTrigger(BodyHandle h, bool isTrigger) {
   if (!r || r->trigger == isTrigger) return;
   r->trigger = isTrigger;
   impl_->ApplyBodyProperties(*r);
+  impl_->Refilter(*r);
+}
+
+bool PhysicsWorld::ReportsAllContacts(BodyHandle h) const {
+  const BodyRecord* r = impl_->Find(h);
+  return r && r->reportAllContacts;
+}
+
+void PhysicsWorld::SetReportAllContacts(BodyHandle h, bool reportAll) {
+  BodyRecord* r = impl_->Find(h);
+  if (!r || r->reportAllContacts == reportAll) return;
+  r->reportAllContacts = reportAll;
   impl_->Refilter(*r);
 }
 
@@ -908,7 +945,7 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
   // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet.
   CandidateCallback candidates;
   const btVector3 c = ToBt(centre), reach(radius, radius, radius);
-  impl_->broadphase->aabbTest(c - reach, c + reach, candidates);
+  CollectCandidates(*impl_, c - reach, c + reach, layerMask, candidates);
   for (const btCollisionObject* obj : candidates.objects) {
     const BodyRecord* r = impl_->RecordOf(obj);
     if (!r || !SeenBy(*r, layerMask, triggers)) continue;
@@ -968,9 +1005,11 @@ std::optional<RayHit> PhysicsWorld::LineCast(glm::vec3 from, glm::vec3 to, uint3
   float bestT = 2.0f;
   RayCandidates candidates(a, b);
   impl_->world->getBroadphase()->rayTest(a, b, candidates);
+  bool meshOnTheWay = false;
   for (const btCollisionObject* obj : candidates.objects) {
     const BodyRecord* r = impl_->RecordOf(obj);
     if (!r || !SeenBy(*r, layerMask, triggers)) continue;
+    meshOnTheWay = meshOnTheWay || HasMesh(*r);
     const btTransform& bodyT = obj->getWorldTransform();
     for (size_t i = 0; i < r->shapes.size(); ++i) {
       const ShapeDesc& sd = r->shapes[i];
@@ -1000,7 +1039,9 @@ std::optional<RayHit> PhysicsWorld::LineCast(glm::vec3 from, glm::vec3 to, uint3
     }
   }
 
-  // Meshes, through Bullet.
+  // Meshes, through Bullet; its walk of the broadphase meets the same bodies, so when none of
+  // them is a mesh it can only come back empty.
+  if (!meshOnTheWay) return best;
   LineCallback cb(*impl_, a, b, layerMask, triggers);
   impl_->world->rayTest(a, b, cb);
   if (!cb.hasHit() || float(cb.m_closestHitFraction) >= bestT) return best;

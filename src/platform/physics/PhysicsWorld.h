@@ -92,6 +92,10 @@ public:
   bool FreezeRotation(BodyHandle body) const;
   bool IsTrigger(BodyHandle body) const;
   void SetTrigger(BodyHandle body, bool isTrigger);
+  /// Kinematic bodies: whether contacts with static and kinematic bodies are reported too
+  /// (BodyDesc::reportAllContacts). Changing it judges the body's pairs afresh.
+  bool ReportsAllContacts(BodyHandle body) const;
+  void SetReportAllContacts(BodyHandle body, bool reportAll);
   int Layer(BodyHandle body) const;
   void SetLayer(BodyHandle body, int layer);
   uint32_t CollisionMask(BodyHandle body) const;

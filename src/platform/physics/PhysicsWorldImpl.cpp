@@ -58,9 +58,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const bool dynamic0 = r0->type == BodyType::Dynamic;
   const bool dynamic1 = r1->type == BodyType::Dynamic;
   if (!dynamic0 && !dynamic1) {
-    // Two bodies that never move by physics only matter to each other as trigger and visitor.
-    if (!r0->trigger && !r1->trigger) return false;
+    // Two bodies that never move by physics only matter to each other as trigger and visitor,
+    // or when a kinematic side asked to hear about everything it meets.
     if (r0->type == BodyType::Static && r1->type == BodyType::Static) return false;
+    const auto reportsAll = [](const BodyRecord& r) {
+      return r.reportAllContacts && r.type == BodyType::Kinematic && !r.character;
+    };
+    if (!r0->trigger && !r1->trigger && !reportsAll(*r0) && !reportsAll(*r1)) return false;
   }
   return !world->Ignored(world->SlotOf(*r0), world->SlotOf(*r1));
 }
@@ -206,11 +210,36 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyRecord& r) {
   }
 }
 
+void PhysicsWorldImpl::Index(BodyRecord& r) {
+  std::vector<uint32_t>& list = layerSlots[r.layer];
+  r.indexedLayer = r.layer;
+  r.layerPos = list.size();
+  list.push_back(SlotOf(r));
+}
+
+void PhysicsWorldImpl::Unindex(BodyRecord& r) {
+  if (r.indexedLayer < 0) return;
+  std::vector<uint32_t>& list = layerSlots[r.indexedLayer];
+  const uint32_t moved = list.back();
+  list[r.layerPos] = moved;
+  records[moved].layerPos = r.layerPos;
+  list.pop_back();
+  r.indexedLayer = -1;
+}
+
+size_t PhysicsWorldImpl::BodiesOnLayers(uint32_t layerMask) const {
+  size_t n = 0;
+  for (int layer = 0; layer < 32; ++layer)
+    if (layerMask & (1u << uint32_t(layer))) n += layerSlots[layer].size();
+  return n;
+}
+
 void PhysicsWorldImpl::AddToWorld(BodyRecord& r) {
   if (r.inWorld || !r.enabled) return;
   const int group = int(1u << uint32_t(r.layer));
   world->addRigidBody(r.body.get(), group, int(r.mask));
   r.inWorld = true;
+  Index(r);
 }
 
 void PhysicsWorldImpl::RemoveFromWorld(BodyRecord& r) {
@@ -218,12 +247,14 @@ void PhysicsWorldImpl::RemoveFromWorld(BodyRecord& r) {
   WakeNeighbours(r);
   world->removeRigidBody(r.body.get());
   r.inWorld = false;
+  Unindex(r);
 }
 
 void PhysicsWorldImpl::Refilter(BodyRecord& r) {
   if (!r.inWorld) return;
   world->removeRigidBody(r.body.get());
   r.inWorld = false;
+  Unindex(r);
   AddToWorld(r);
 }
 

@@ -49,6 +49,7 @@ struct BodyRecord {
   float linearDrag = 0.0f;
   float angularDrag = 0.05f;
   bool continuous = false;
+  bool reportAllContacts = false;  // kinematic: contacts with static and kinematic bodies too
   bool freezeRotation = false;
   uint64_t userData = 0;
   std::vector<ShapeDesc> shapes;           // as given (after corrections)
@@ -58,13 +59,15 @@ struct BodyRecord {
   std::unique_ptr<MeshStorage> mesh;
   std::unique_ptr<btRigidBody> body;
   CharacterState characterState;
+  int indexedLayer = -1;  // the layer list this body is in while in the world, -1 for none
+  size_t layerPos = 0;    // its place in that list
 
   BodyHandle Handle(uint32_t slot) const { return BodyHandle{slot + 1, generation}; }
 };
 
 /// Decides which pairs the broadphase keeps: layers must agree both ways, the pair must not be
-/// ignored, and at least one side must be able to report something (a dynamic body, or a trigger
-/// touching anything that moves).
+/// ignored, and at least one side must be able to report something (a dynamic body, a trigger
+/// touching anything that moves, or a kinematic body that reports all its contacts).
 struct PairFilter : btOverlapFilterCallback {
   const PhysicsWorldImpl* world = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -112,6 +115,9 @@ struct PhysicsWorldImpl {
   std::map<uint64_t, TrackedPair> pairs;      // pairs in contact after the last step
   std::vector<glm::vec3> velocityBeforeStep;  // by slot
   std::vector<ContactEvent> pending;
+  /// Slots of the bodies in the world, by layer: a query on a layer with few bodies (the
+  /// player's) tests those few instead of walking everything near it in the broadphase.
+  std::vector<uint32_t> layerSlots[32];
   std::function<void()> stepListener;
   float accumulator = 0.0f;
   int64_t stepCount = 0;
@@ -134,6 +140,8 @@ struct PhysicsWorldImpl {
 
   void BuildShapes(BodyRecord& r);
   void ApplyBodyProperties(BodyRecord& r);
+  /// Bodies on the layers of `layerMask`, in the world, counted.
+  size_t BodiesOnLayers(uint32_t layerMask) const;
   void AddToWorld(BodyRecord& r);
   void RemoveFromWorld(BodyRecord& r);
   /// Re-inserts the body in the broadphase so the pair filter judges its pairs afresh.
@@ -142,6 +150,8 @@ struct PhysicsWorldImpl {
   void DropPairsOf(uint32_t slot);
   /// Wakes sleeping bodies whose bounds touch this body's bounds (it is about to vanish/move).
   void WakeNeighbours(BodyRecord& r);
+  void Index(BodyRecord& r);
+  void Unindex(BodyRecord& r);
   void StepOnce();
   void CollectContacts();
 };

@@ -25,6 +25,10 @@ public:
   bool freezeRotation = false;   ///< Contacts and torques never turn it.
   /// Swept collision, for fast small bodies (projectiles) that must not pass through walls.
   bool continuousCollision = false;
+  /// Kinematic only: OnCollisionEnter also for static colliders and other kinematic bodies it
+  /// meets (both sides hear it; neither is pushed). For kinematic rammers that must notice what
+  /// they drive into; off by default, when a kinematic body only meets dynamic bodies.
+  bool reportAllContacts = false;
 
   Vec3 velocity() const;         ///< units/s.
   void setVelocity(const Vec3& v);
@@ -71,7 +75,7 @@ private:
     Quat writtenRotation = math::Identity();
     // Tuning as last applied.
     float mass = -1.f, drag = -1.f, angularDrag = -1.f;
-    bool useGravity = true, isKinematic = false, freezeRotation = false;
+    bool useGravity = true, isKinematic = false, freezeRotation = false, reportAllContacts = false;
     int layer = -1;
     bool hasPendingVelocity = false;
     Vec3 pendingVelocity{0.f}, pendingAngularVelocity{0.f};

@@ -1,0 +1,198 @@
+#include "platform/nav/NavMeshCache.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Debug.h"
+
+namespace sf {
+
+namespace {
+
+constexpr char kFileMagic[8] = {'S', 'F', 'N', 'A', 'V', 'C', '1', '\0'};
+constexpr uint64_t kKeySeed = 0x5346'4e41'5600'0001ull;  // bump when what goes into a build changes
+constexpr size_t kMemoryLayouts = 4;                     // distinct geometries kept in memory
+constexpr const char* kFileName = "navmesh.cache";
+
+struct FileHeader {
+  char magic[8];
+  uint64_t key;
+  uint64_t size;      // bytes of mesh after the header
+  uint64_t checksum;  // of those bytes
+};
+
+struct CacheState {
+  bool enabled = false;
+  std::string folder;
+  std::list<std::pair<uint64_t, std::shared_ptr<const std::vector<uint8_t>>>> memory;  // newest first
+};
+
+CacheState& State() {
+  static CacheState state;
+  return state;
+}
+
+/// 64-bit hash of a byte run, eight bytes at a time, with a final avalanche. Not for secrets:
+/// it tells a changed layout or a damaged file from the one expected.
+uint64_t Hash(const void* data, size_t size, uint64_t h) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  auto mix = [&h](uint64_t word) {
+    h ^= word;
+    h *= 0x9E37'79B9'7F4A'7C15ull;
+    h ^= h >> 29;
+  };
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  if (size > i) std::memcpy(&tail, p + i, size - i);
+  mix(tail ^ (uint64_t(size) << 56));
+  h ^= h >> 33;
+  h *= 0xFF51'AFD7'ED55'8CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+void Remember(uint64_t key, std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  auto& memory = State().memory;
+  for (auto it = memory.begin(); it != memory.end(); ++it)
+    if (it->first == key) {
+      memory.erase(it);
+      break;
+    }
+  memory.emplace_front(key, std::move(bytes));
+  while (memory.size() > kMemoryLayouts) memory.pop_back();
+}
+
+/// The mesh bytes of the cache file for `key`; nullptr when there is no usable file (why it is
+/// unusable is logged, except for a file that is simply missing).
+std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path, uint64_t key) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return nullptr;
+  auto damaged = [&](const std::string& why) {
+    Debug::LogWarning("Navigation: the navmesh cache " + path + " is " + why +
+                      "; building the navmesh afresh and replacing it.");
+    return nullptr;
+  };
+  std::ifstream in(path, std::ios::binary);
+  FileHeader h;
+  if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof(h))) return damaged("unreadable or cut short");
+  if (std::memcmp(h.magic, kFileMagic, sizeof(kFileMagic)) != 0) return damaged("not a navmesh cache");
+  if (h.key != key) {
+    Debug::Log("Navigation: the navmesh cache holds other geometry or settings; building afresh.");
+    return nullptr;
+  }
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  if (ec || fileSize != sizeof(h) + h.size) return damaged("of the wrong length");
+  auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(h.size));
+  if (!in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(h.size)))
+    return damaged("unreadable");
+  if (Hash(bytes->data(), bytes->size(), kKeySeed) != h.checksum) return damaged("damaged (checksum)");
+  return bytes;
+}
+
+void WriteFile(const std::string& folder, uint64_t key, const std::vector<uint8_t>& bytes) {
+  const std::string path = folder + "/" + kFileName;
+  const std::string temp = path + ".tmp";
+  FileHeader h;
+  std::memcpy(h.magic, kFileMagic, sizeof(kFileMagic));
+  h.key = key;
+  h.size = bytes.size();
+  h.checksum = Hash(bytes.data(), bytes.size(), kKeySeed);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&h), sizeof(h));
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      Debug::LogWarning("Navigation: could not write the navmesh cache " + path +
+                        "; the next start builds the navmesh again.");
+      return;
+    }
+  }
+  std::filesystem::rename(temp, path, ec);  // readers see the old file or the new one, whole
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    Debug::LogWarning("Navigation: could not write the navmesh cache " + path + " (" + ec.message() +
+                      "); the next start builds the navmesh again.");
+  }
+}
+
+}  // namespace
+
+void NavMeshCache::Enable(const std::string& folder) {
+  State().enabled = true;
+  State().folder = folder;
+}
+
+void NavMeshCache::Disable() {
+  State().enabled = false;
+  State().folder.clear();
+  State().memory.clear();
+}
+
+bool NavMeshCache::Enabled() { return State().enabled; }
+
+void NavMeshCache::ForgetMemory() { State().memory.clear(); }
+
+std::string NavMeshCache::FilePath() {
+  return State().folder.empty() ? std::string() : State().folder + "/" + kFileName;
+}
+
+uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+  const NavMeshBuildSettings& s = settings;
+  const float values[] = {s.agentRadius,   s.agentHeight,          s.agentMaxClimb,
+                          s.agentMaxSlopeDegrees, s.cellSize,      s.cellHeight,
+                          float(s.tileSize), s.regionMinSize,      s.regionMergeSize,
+                          s.edgeMaxLength, s.edgeMaxError,         s.detailSampleDistance,
+                          s.detailSampleMaxError};
+  uint64_t h = Hash(values, sizeof(values), kKeySeed);
+  h = Hash(source.Vertices().data(), source.Vertices().size() * sizeof(float), h);
+  h = Hash(source.Indices().data(), source.Indices().size() * sizeof(int), h);
+  return h;
+}
+
+NavMeshCache::Hit NavMeshCache::Load(uint64_t key, NavMesh& mesh) {
+  CacheState& st = State();
+  if (!st.enabled) return Hit::None;
+  for (const auto& [k, bytes] : st.memory) {
+    if (k != key) continue;
+    if (mesh.Load(*bytes)) return Hit::Memory;
+    break;  // cannot happen for bytes this process saved; build afresh all the same
+  }
+  if (st.folder.empty()) return Hit::None;
+  const std::string path = FilePath();
+  std::shared_ptr<std::vector<uint8_t>> bytes = ReadFile(path, key);
+  if (!bytes) return Hit::None;
+  std::string why;
+  if (!mesh.Load(*bytes, &why)) {
+    Debug::LogWarning("Navigation: the navmesh cache " + path + " is damaged (" + why +
+                      "); building the navmesh afresh and replacing it.");
+    return Hit::None;
+  }
+  Remember(key, std::move(bytes));
+  return Hit::Disk;
+}
+
+void NavMeshCache::Store(uint64_t key, const NavMesh& mesh) {
+  CacheState& st = State();
+  if (!st.enabled || !mesh.IsBuilt()) return;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(mesh.Save());
+  Remember(key, bytes);
+  if (!st.folder.empty()) WriteFile(st.folder, key, *bytes);
+}
+
+}  // namespace sf
