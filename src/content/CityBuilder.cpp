@@ -9,6 +9,7 @@
 #include "content/SceneParts.h"
 #include "enemies/MoveAiPointsScript.h"
 #include "enemies/NextAiPointAssign.h"
+#include "level/MyGameManager.h"
 #include "level/TriggerToChangeCar.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -28,6 +29,7 @@ namespace content {
 namespace {
 
 constexpr int kWaterLayer = 4;
+constexpr float kLandingVolumeHeight = 6.f;  ///< units above a landing pad that land a flying car
 
 const Vec4 kAsphalt = Rgb(0.16f, 0.17f, 0.19f);
 const Vec4 kPavement = Rgb(0.58f, 0.57f, 0.55f);
@@ -99,11 +101,18 @@ void BuildRamp(World& w, GameObject* parent, const Ramp& r, int i) {
   auto* col = shape->AddComponent<MeshCollider>();
   const MeshData* m = MeshLibrary::Find(mr->meshId);
   col->SetMesh(m->positions, m->indices);
+  // Dark treads across the slope, so that a camera close above it sees a ramp, not a flat sheet.
+  const float slope = std::sqrt(r.length * r.length + r.height * r.height);
+  const float tilt = -std::atan2(r.height, r.length) * math::kRad2Deg;
+  for (int k = 1; k < 7; ++k) {
+    const float f = k / 7.f;
+    Box(w, ramp, "Tread " + std::to_string(k), {0.f, r.height * f + 0.04f, -r.length * 0.5f + r.length * f},
+        {r.width * 0.92f, 0.06f, slope * 0.05f}, Rgb(0.25f, 0.16f, 0.1f), {tilt, 0.f, 0.f});
+  }
   // Warning stripes along the sides.
   for (int side = -1; side <= 1; side += 2)
     Box(w, ramp, side < 0 ? "Rail L" : "Rail R", {r.width * 0.5f * side, r.height * 0.5f + 0.1f, 0.f},
-        {0.2f, 0.2f, std::sqrt(r.length * r.length + r.height * r.height)}, Rgb(0.95f, 0.95f, 0.95f),
-        {-std::atan2(r.height, r.length) * math::kRad2Deg, 0.f, 0.f});
+        {0.2f, 0.2f, slope}, Rgb(0.95f, 0.95f, 0.95f), {tilt, 0.f, 0.f});
 }
 
 void BuildBuilding(World& w, GameObject* parent, std::mt19937& rng, const Vec3& centre, float sx, float sz, float height,
@@ -245,8 +254,12 @@ void BuildLandingPad(World& w, GameObject* parent, const Vec3& at, int i, CityPa
     Shape(w, pad, "Beacon " + std::to_string(k), Primitive::Sphere, {6.5f * std::cos(a), 0.4f, 6.5f * std::sin(a)},
           Vec3(0.45f), Rgb(0.3f, 1.f, 0.4f));
   }
-  GameObject* volume = Node(w, pad, "FlyCar volume", {0.f, 10.f, 0.f});
-  Solid(volume, {12.f, 20.f, 12.f}, Vec3(0.f), true);
+  // The volume reaches only a little above the pad: a flying car lands by coming down onto it.
+  // It must stay below the height a take-off lifts the flying car to, or a car that takes off on
+  // or beside a pad is landed again at once.
+  static_assert(kLandingVolumeHeight < MyGameManager::kFlyCarHeight - 2.f, "take-off must clear the landing volume");
+  GameObject* volume = Node(w, pad, "FlyCar volume", {0.f, kLandingVolumeHeight * 0.5f, 0.f});
+  Solid(volume, {12.f, kLandingVolumeHeight, 12.f}, Vec3(0.f), true);
   out.landingVolumes.push_back(volume->AddComponent<TriggerToChangeCar>());
 }
 
