@@ -29,6 +29,8 @@ namespace content {
 namespace {
 
 constexpr int kWaterLayer = 4;
+constexpr float kPlayMargin = 130.f;        ///< units of play area beyond the outer streets
+constexpr float kGroundBeyondPlay = 400.f;  ///< units of solid ground beyond the play area
 constexpr float kLandingVolumeHeight = 6.f;  ///< units above a landing pad that land a flying car
 
 const Vec4 kAsphalt = Rgb(0.16f, 0.17f, 0.19f);
@@ -242,6 +244,32 @@ void BuildWater(World& w, GameObject* parent, const CityLayout& c) {
   }
 }
 
+// Far towers just outside the streets, and past the edge of the play area a ring of hills that
+// fills the horizon up to the fog, so the city never ends in empty ground.
+void BuildSkyline(World& w, GameObject* env, std::mt19937& rng, float cityHalf, float playHalf) {
+  static_assert(70.f + 40.f + 15.f < kPlayMargin, "the far towers stand inside the play area");
+  GameObject* skyline = Node(w, env, "Skyline");
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  for (int i = 0; i < 48; ++i) {
+    const float a = i / 48.f * 2.f * math::kPi;
+    // Wholly inside the play area's square, so no tower stands across its edge.
+    const float r = cityHalf + 70.f + u(rng) * 40.f;
+    const float h = 20.f + u(rng) * 70.f;
+    const Vec3 size{14.f + u(rng) * 16.f, h, 14.f + u(rng) * 16.f};
+    GameObject* tower = Node(w, skyline, "Far tower " + std::to_string(i), {std::cos(a) * r, 0.f, std::sin(a) * r});
+    Box(w, tower, "Walls", {0.f, h * 0.5f, 0.f}, size, Shade(Rgb(0.55f, 0.6f, 0.7f), 0.8f + u(rng) * 0.3f));
+    Solid(tower, size, {0.f, h * 0.5f, 0.f});
+  }
+  GameObject* hills = Node(w, env, "Far hills");
+  for (int i = 0; i < 40; ++i) {
+    const float a = (i + u(rng) * 0.6f) / 40.f * 2.f * math::kPi;
+    const float r = playHalf * 1.45f + 40.f + u(rng) * 120.f;  // past the corners of the square too
+    const float width = 110.f + u(rng) * 90.f, height = 28.f + u(rng) * 50.f;
+    Shape(w, hills, "Hill " + std::to_string(i), Primitive::Sphere, {std::cos(a) * r, 0.f, std::sin(a) * r},
+          {width, height * 2.f, width * 0.8f}, Shade(Rgb(0.36f, 0.48f, 0.36f), 0.85f + u(rng) * 0.3f), {0.f, u(rng) * 180.f, 0.f});
+  }
+}
+
 void BuildLandingPad(World& w, GameObject* parent, const Vec3& at, int i, CityParts& out) {
   GameObject* pad = Node(w, parent, "LandingPad " + std::to_string(i), at);
   Shape(w, pad, "Pad", Primitive::Cylinder, {0.f, 0.12f, 0.f}, {12.f, 0.05f, 12.f}, Rgb(0.22f, 0.23f, 0.26f));
@@ -372,8 +400,11 @@ CityParts BuildCity(World& w, const CityLayout& c) {
   out.root = env;
   const float extentX = Pitch(c) * c.blocksX, extentZ = Pitch(c) * c.blocksZ;
 
+  out.playHalfSize = std::max(extentX, extentZ) * 0.5f + kPlayMargin;
+  // Solid ground far past the edge of the play area: nothing driven or flown there finds an end.
+  const float groundSize = 2.f * (out.playHalfSize + kGroundBeyondPlay);
   GameObject* ground = Node(w, env, "Ground", {0.f, -1.f, 0.f});
-  Solid(ground, {extentX + 400.f, 2.f, extentZ + 400.f});
+  Solid(ground, {groundSize, 2.f, groundSize});
   Box(w, env, "Outskirts", {0.f, -0.01f, 0.f}, {extentX + 120.f, 0.02f, extentZ + 120.f}, Rgb(0.33f, 0.46f, 0.28f));
   BuildStreets(w, env, c);
 
@@ -386,16 +417,7 @@ CityParts BuildCity(World& w, const CityLayout& c) {
       BuildBlock(w, blocks, c, rng, cx, cz, buildings);
     }
   }
-  // A ring of low hills and far towers closes the view beyond the streets.
-  GameObject* skyline = Node(w, env, "Skyline");
-  std::uniform_real_distribution<float> u(0.f, 1.f);
-  for (int i = 0; i < 48; ++i) {
-    const float a = i / 48.f * 2.f * math::kPi;
-    const float r = std::max(extentX, extentZ) * 0.5f + 90.f + u(rng) * 60.f;
-    const float h = 20.f + u(rng) * 70.f;
-    Box(w, skyline, "Far tower " + std::to_string(i), {std::cos(a) * r, h * 0.5f, std::sin(a) * r},
-        {14.f + u(rng) * 16.f, h, 14.f + u(rng) * 16.f}, Shade(Rgb(0.55f, 0.6f, 0.7f), 0.8f + u(rng) * 0.3f));
-  }
+  BuildSkyline(w, env, rng, std::max(extentX, extentZ) * 0.5f, out.playHalfSize);
 
   BuildWater(w, env, c);
   GameObject* ramps = Node(w, env, "Ramps");

@@ -134,6 +134,16 @@ void BuildHudPanel(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   gm->FlyCarButton->SetActive(false);
 }
 
+// The notice the play area shows near its edge: high in the middle, clear of the timer and the
+// controls, readable over sky and buildings alike.
+GameObject* BuildTurnBackNotice(GameObject* hud) {
+  GameObject* card = Card(hud, "TurnBack", {390.f, 150.f, 500.f, 104.f}, Rgb(0.35f, 0.04f, 0.03f, 0.85f))->gameObject();
+  Label(card, "Title", {0.f, 8.f, 500.f, 54.f}, "TURN BACK", 46.f, Rgb(1.f, 0.86f, 0.3f));
+  Label(card, "Hint", {0.f, 62.f, 500.f, 32.f}, "You are leaving the city", 22.f, kWhite);
+  card->SetActive(false);
+  return card;
+}
+
 void BuildRobotControls(GameObject* layerRoot, MyGameManager* gm) {
   GameObject* layer = Container(layerRoot, "TransGamePlay", DesignRect::Frame(), false);
   auto* tc = layer->AddComponent<TouchController>();
@@ -252,6 +262,7 @@ HudParts BuildHud(World& world, MyGameManager* gm) {
   GameObject* canvas = UiFactory::CreateCanvas(world, "GameCanvas", 0);
   out.canvas = canvas;
   BuildHudPanel(canvas, gm, out);
+  out.turnBackNotice = BuildTurnBackNotice(gm->GamePlayPanel.get());
   GameObject* touch = Container(canvas, "TouchControls", DesignRect::Frame());
   gm->TouchControls = touch;
   BuildRobotControls(touch, gm);

@@ -22,6 +22,7 @@ struct HudParts {
   sf::GameObject* canvas = nullptr;
   sf::Text* levelTitle = nullptr;   ///< the level's name under the timer
   sf::Text* briefingTitle = nullptr;
+  sf::GameObject* turnBackNotice = nullptr;  ///< "TURN BACK" at the edge of the play area (hidden)
 };
 
 /// Builds the interface and sets every panel, text, slider and control layer reference of `gm`.

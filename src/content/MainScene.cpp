@@ -13,6 +13,7 @@
 #include "content/SceneParts.h"
 #include "level/LevelStartCamera.h"
 #include "level/MyGameManager.h"
+#include "level/PlayArea.h"
 #include "level/TriggerToChangeCar.h"
 #include "level/levelManager.h"
 #include "platform/anim/Animator.h"
@@ -173,6 +174,10 @@ void BuildMainScene(World& w) {
   gm->GPSound = LevelMusic();
 
   HudParts hud = BuildHud(w, gm);
+  auto* area = Node(w, nullptr, "PlayArea")->AddComponent<PlayArea>();
+  area->halfSize = city.playHalfSize;
+  area->roadPoints = city.crossings;
+  area->turnBackNotice = hud.turnBackNotice;
   // The briefing names the level about to be played (the free mode has its own text).
   const bool free = profile->GameMode() == 1;
   const int level = profile->Level();
