@@ -88,7 +88,8 @@ GameObject* Modal(GameObject* canvas, const std::string& name, float w, float h,
 // A touch zone on `parent`; listed in `tc` (its next index) when one is given.
 TouchZone* Zone(TouchController* tc, GameObject* parent, const std::string& name, const DesignRect& r, const std::string& label,
                 bool round) {
-  Image* img = UiFactory::CreatePanel(parent, name, r, Rgb(1.f, 1.f, 1.f, 0.18f));
+  // Sticks and fire pads are see-through discs; the square keys read as buttons over the bright sky.
+  Image* img = UiFactory::CreatePanel(parent, name, r, round ? Rgb(1.f, 1.f, 1.f, 0.18f) : Shade(kGrey, 1.f) * Vec4(1.f, 1.f, 1.f, 0.85f));
   img->cornerRadius = round ? r.width * 0.5f : 12.f;
   if (!label.empty()) Label(img->gameObject(), "Label", {0.f, 0.f, r.width, r.height}, label, round ? 20.f : 18.f, Rgb(1.f, 1.f, 1.f, 0.9f));
   if (round) {

@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/FlightInput.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -56,13 +57,7 @@ TEST_F(PlayAreaTest, AFlyingCarFlownStraightOutIsTurnedBackAtTheEdge) {
   ASSERT_GT(area->halfSize, 250.f);
 
   // Climb over the towers, level off, then full speed straight ahead.
-  Input::SetAxis("Mouse Y", 1.f);
-  Run(30);
-  Input::SetAxis("Mouse Y", 0.f);
-  for (int f = 0; f < 60 * 20 && flyer->position().y < 110.f; ++f) Run(1);
-  Input::SetAxis("Mouse Y", -1.f);
-  Run(30);
-  Input::SetAxis("Mouse Y", 0.f);
+  test::ClimbTo(flyer, 110.f, [this](int n) { Run(n); });
   EXPECT_FALSE(NoticeShown()) << "over the city";
   Input::SetAxis("Vertical", 1.f);
 
