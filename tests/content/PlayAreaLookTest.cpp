@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "support/FlightInput.h"
+#include "support/PlayerInput.h"
 #include "support/SceneLookTest.h"
 
 namespace {
@@ -21,10 +21,7 @@ using namespace sf;
 class PlayAreaLookTest : public test::SceneLookTest {
 protected:
   void Press(KeyCode k) {
-    Input::SetKey(k, true);
-    Run(1);
-    Input::SetKey(k, false);
-    Run(1);
+    test::Tap(k, [this](int n) { Run(n); });
   }
   // Mean brightness (0..255) of a design-frame rectangle of a 1280x720 picture.
   static float Brightness(const desktop::ImagePixels& img, int x0, int y0, int w, int h) {

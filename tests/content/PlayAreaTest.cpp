@@ -13,7 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/FlightInput.h"
+#include "support/PlayerInput.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -23,10 +23,7 @@ using namespace sf;
 class PlayAreaTest : public test::GameSceneTest {
 protected:
   void Press(KeyCode k) {
-    Input::SetKey(k, true);
-    Run(1);
-    Input::SetKey(k, false);
-    Run(1);
+    test::Tap(k, [this](int n) { Run(n); });
   }
   // Level 1 with the first robot, turned into the car.
   void Drive() {
