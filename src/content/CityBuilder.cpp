@@ -9,6 +9,7 @@
 #include "content/SceneParts.h"
 #include "enemies/MoveAiPointsScript.h"
 #include "enemies/NextAiPointAssign.h"
+#include "level/MyGameManager.h"
 #include "level/TriggerToChangeCar.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -28,6 +29,9 @@ namespace content {
 namespace {
 
 constexpr int kWaterLayer = 4;
+constexpr float kPlayMargin = 130.f;        ///< units of play area beyond the outer streets
+constexpr float kGroundBeyondPlay = 400.f;  ///< units of solid ground beyond the play area
+constexpr float kLandingVolumeHeight = 6.f;  ///< units above a landing pad that land a flying car
 
 const Vec4 kAsphalt = Rgb(0.16f, 0.17f, 0.19f);
 const Vec4 kPavement = Rgb(0.58f, 0.57f, 0.55f);
@@ -99,11 +103,18 @@ void BuildRamp(World& w, GameObject* parent, const Ramp& r, int i) {
   auto* col = shape->AddComponent<MeshCollider>();
   const MeshData* m = MeshLibrary::Find(mr->meshId);
   col->SetMesh(m->positions, m->indices);
+  // Dark treads across the slope, so that a camera close above it sees a ramp, not a flat sheet.
+  const float slope = std::sqrt(r.length * r.length + r.height * r.height);
+  const float tilt = -std::atan2(r.height, r.length) * math::kRad2Deg;
+  for (int k = 1; k < 7; ++k) {
+    const float f = k / 7.f;
+    Box(w, ramp, "Tread " + std::to_string(k), {0.f, r.height * f + 0.04f, -r.length * 0.5f + r.length * f},
+        {r.width * 0.92f, 0.06f, slope * 0.05f}, Rgb(0.25f, 0.16f, 0.1f), {tilt, 0.f, 0.f});
+  }
   // Warning stripes along the sides.
   for (int side = -1; side <= 1; side += 2)
     Box(w, ramp, side < 0 ? "Rail L" : "Rail R", {r.width * 0.5f * side, r.height * 0.5f + 0.1f, 0.f},
-        {0.2f, 0.2f, std::sqrt(r.length * r.length + r.height * r.height)}, Rgb(0.95f, 0.95f, 0.95f),
-        {-std::atan2(r.height, r.length) * math::kRad2Deg, 0.f, 0.f});
+        {0.2f, 0.2f, slope}, Rgb(0.95f, 0.95f, 0.95f), {tilt, 0.f, 0.f});
 }
 
 void BuildBuilding(World& w, GameObject* parent, std::mt19937& rng, const Vec3& centre, float sx, float sz, float height,
@@ -233,6 +244,32 @@ void BuildWater(World& w, GameObject* parent, const CityLayout& c) {
   }
 }
 
+// Far towers just outside the streets, and past the edge of the play area a ring of hills that
+// fills the horizon up to the fog, so the city never ends in empty ground.
+void BuildSkyline(World& w, GameObject* env, std::mt19937& rng, float cityHalf, float playHalf) {
+  static_assert(70.f + 40.f + 15.f < kPlayMargin, "the far towers stand inside the play area");
+  GameObject* skyline = Node(w, env, "Skyline");
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  for (int i = 0; i < 48; ++i) {
+    const float a = i / 48.f * 2.f * math::kPi;
+    // Wholly inside the play area's square, so no tower stands across its edge.
+    const float r = cityHalf + 70.f + u(rng) * 40.f;
+    const float h = 20.f + u(rng) * 70.f;
+    const Vec3 size{14.f + u(rng) * 16.f, h, 14.f + u(rng) * 16.f};
+    GameObject* tower = Node(w, skyline, "Far tower " + std::to_string(i), {std::cos(a) * r, 0.f, std::sin(a) * r});
+    Box(w, tower, "Walls", {0.f, h * 0.5f, 0.f}, size, Shade(Rgb(0.55f, 0.6f, 0.7f), 0.8f + u(rng) * 0.3f));
+    Solid(tower, size, {0.f, h * 0.5f, 0.f});
+  }
+  GameObject* hills = Node(w, env, "Far hills");
+  for (int i = 0; i < 40; ++i) {
+    const float a = (i + u(rng) * 0.6f) / 40.f * 2.f * math::kPi;
+    const float r = playHalf * 1.45f + 40.f + u(rng) * 120.f;  // past the corners of the square too
+    const float width = 110.f + u(rng) * 90.f, height = 28.f + u(rng) * 50.f;
+    Shape(w, hills, "Hill " + std::to_string(i), Primitive::Sphere, {std::cos(a) * r, 0.f, std::sin(a) * r},
+          {width, height * 2.f, width * 0.8f}, Shade(Rgb(0.36f, 0.48f, 0.36f), 0.85f + u(rng) * 0.3f), {0.f, u(rng) * 180.f, 0.f});
+  }
+}
+
 void BuildLandingPad(World& w, GameObject* parent, const Vec3& at, int i, CityParts& out) {
   GameObject* pad = Node(w, parent, "LandingPad " + std::to_string(i), at);
   Shape(w, pad, "Pad", Primitive::Cylinder, {0.f, 0.12f, 0.f}, {12.f, 0.05f, 12.f}, Rgb(0.22f, 0.23f, 0.26f));
@@ -245,8 +282,12 @@ void BuildLandingPad(World& w, GameObject* parent, const Vec3& at, int i, CityPa
     Shape(w, pad, "Beacon " + std::to_string(k), Primitive::Sphere, {6.5f * std::cos(a), 0.4f, 6.5f * std::sin(a)},
           Vec3(0.45f), Rgb(0.3f, 1.f, 0.4f));
   }
-  GameObject* volume = Node(w, pad, "FlyCar volume", {0.f, 10.f, 0.f});
-  Solid(volume, {12.f, 20.f, 12.f}, Vec3(0.f), true);
+  // The volume reaches only a little above the pad: a flying car lands by coming down onto it.
+  // It must stay below the height a take-off lifts the flying car to, or a car that takes off on
+  // or beside a pad is landed again at once.
+  static_assert(kLandingVolumeHeight < MyGameManager::kFlyCarHeight - 2.f, "take-off must clear the landing volume");
+  GameObject* volume = Node(w, pad, "FlyCar volume", {0.f, kLandingVolumeHeight * 0.5f, 0.f});
+  Solid(volume, {12.f, kLandingVolumeHeight, 12.f}, Vec3(0.f), true);
   out.landingVolumes.push_back(volume->AddComponent<TriggerToChangeCar>());
 }
 
@@ -368,8 +409,11 @@ CityParts BuildCity(World& w, const CityLayout& c) {
   out.root = env;
   const float extentX = Pitch(c) * c.blocksX, extentZ = Pitch(c) * c.blocksZ;
 
+  out.playHalfSize = std::max(extentX, extentZ) * 0.5f + kPlayMargin;
+  // Solid ground far past the edge of the play area: nothing driven or flown there finds an end.
+  const float groundSize = 2.f * (out.playHalfSize + kGroundBeyondPlay);
   GameObject* ground = Node(w, env, "Ground", {0.f, -1.f, 0.f});
-  Solid(ground, {extentX + 400.f, 2.f, extentZ + 400.f});
+  Solid(ground, {groundSize, 2.f, groundSize});
   Box(w, env, "Outskirts", {0.f, -0.01f, 0.f}, {extentX + 120.f, 0.02f, extentZ + 120.f}, Rgb(0.33f, 0.46f, 0.28f));
   BuildStreets(w, env, c);
 
@@ -382,16 +426,7 @@ CityParts BuildCity(World& w, const CityLayout& c) {
       BuildBlock(w, blocks, c, rng, cx, cz, buildings);
     }
   }
-  // A ring of low hills and far towers closes the view beyond the streets.
-  GameObject* skyline = Node(w, env, "Skyline");
-  std::uniform_real_distribution<float> u(0.f, 1.f);
-  for (int i = 0; i < 48; ++i) {
-    const float a = i / 48.f * 2.f * math::kPi;
-    const float r = std::max(extentX, extentZ) * 0.5f + 90.f + u(rng) * 60.f;
-    const float h = 20.f + u(rng) * 70.f;
-    Box(w, skyline, "Far tower " + std::to_string(i), {std::cos(a) * r, h * 0.5f, std::sin(a) * r},
-        {14.f + u(rng) * 16.f, h, 14.f + u(rng) * 16.f}, Shade(Rgb(0.55f, 0.6f, 0.7f), 0.8f + u(rng) * 0.3f));
-  }
+  BuildSkyline(w, env, rng, std::max(extentX, extentZ) * 0.5f, out.playHalfSize);
 
   BuildWater(w, env, c);
   GameObject* ramps = Node(w, env, "Ramps");

@@ -23,6 +23,9 @@ struct CityParts {
   std::vector<sf::GameObject*> trafficPoints;      ///< the loop's waypoints
   /// Street crossings (x, z), where enemies and spawn points may stand clear of buildings.
   std::vector<sf::Vec3> crossings;
+  /// Units from the city's centre to each edge of the play area (a square); the ground and the
+  /// distant scenery reach well beyond it.
+  float playHalfSize = 0.f;
 };
 
 CityParts BuildCity(sf::World& world, const CityLayout& city);

@@ -1,6 +1,7 @@
 #include "content/HudBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "content/SceneParts.h"
 #include "level/CompletePanelScript.h"
@@ -8,10 +9,13 @@
 #include "level/TouchLayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/DesktopBindings.h"
 #include "platform/input/TouchController.h"
+#include "platform/input/TouchOnlyControls.h"
 #include "platform/input/TouchZone.h"
 #include "platform/kits/TypewriterText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -33,6 +37,16 @@ const Vec4 kGrey = Rgb(0.3f, 0.33f, 0.38f);
 const Vec4 kGold = Rgb(1.f, 0.8f, 0.25f);
 const Vec4 kWhite = Rgb(1.f, 1.f, 1.f);
 const Vec4 kSoft = Rgb(0.75f, 0.8f, 0.88f);
+
+// The buttons a desktop player clicks stay on the screen whatever the input: a column under the
+// minimap and a row at the bottom left, each labelled with its key. Sticks, pedals and fire zones
+// are for touch screens only (TouchOnlyControls).
+constexpr float kColumnX = 1110.f, kColumnW = 150.f, kColumnH = 44.f;
+constexpr float kRow0 = 232.f, kRow1 = 282.f;
+constexpr float kBottomY = 640.f, kBottomW = 90.f, kBottomH = 48.f;
+DesignRect Column(float y) { return {kColumnX, y, kColumnW, kColumnH}; }
+DesignRect Bottom(int slot) { return {280.f + slot * (kBottomW + 10.f), kBottomY, kBottomW, kBottomH}; }
+std::string WithKey(const std::string& label, const std::string& key) { return label + "  [" + key + "]"; }
 
 GameObject* Container(GameObject* parent, const std::string& name, const DesignRect& r, bool active = true) {
   GameObject* o = parent->world()->Create(name, parent);
@@ -71,10 +85,13 @@ GameObject* Modal(GameObject* canvas, const std::string& name, float w, float h,
   return panel;
 }
 
-TouchZone* Zone(TouchController* tc, const std::string& name, const DesignRect& r, const std::string& label, bool round) {
-  Image* img = UiFactory::CreatePanel(tc->gameObject(), name, r, Rgb(1.f, 1.f, 1.f, 0.18f));
-  img->cornerRadius = round ? r.width * 0.5f : 16.f;
-  if (!label.empty()) Label(img->gameObject(), "Label", {0.f, 0.f, r.width, r.height}, label, 20.f, Rgb(1.f, 1.f, 1.f, 0.9f));
+// A touch zone on `parent`; listed in `tc` (its next index) when one is given.
+TouchZone* Zone(TouchController* tc, GameObject* parent, const std::string& name, const DesignRect& r, const std::string& label,
+                bool round) {
+  // Sticks and fire pads are see-through discs; the square keys read as buttons over the bright sky.
+  Image* img = UiFactory::CreatePanel(parent, name, r, round ? Rgb(1.f, 1.f, 1.f, 0.18f) : Shade(kGrey, 1.f) * Vec4(1.f, 1.f, 1.f, 0.85f));
+  img->cornerRadius = round ? r.width * 0.5f : 12.f;
+  if (!label.empty()) Label(img->gameObject(), "Label", {0.f, 0.f, r.width, r.height}, label, round ? 20.f : 18.f, Rgb(1.f, 1.f, 1.f, 0.9f));
   if (round) {
     Image* knob = UiFactory::CreatePanel(img->gameObject(), "Knob", {r.width * 0.35f, r.height * 0.35f, r.width * 0.3f, r.height * 0.3f},
                                          Rgb(1.f, 1.f, 1.f, 0.35f));
@@ -82,8 +99,12 @@ TouchZone* Zone(TouchController* tc, const std::string& name, const DesignRect& 
     knob->raycastTarget = false;
   }
   auto* z = img->gameObject()->AddComponent<TouchZone>();
-  tc->zones.push_back(z);
+  if (tc) tc->zones.push_back(z);
   return z;
+}
+
+TouchZone* Zone(TouchController* tc, const std::string& name, const DesignRect& r, const std::string& label, bool round) {
+  return Zone(tc, tc->gameObject(), name, r, label, round);
 }
 
 TouchZone* Stick(TouchController* tc, const std::string& name, const DesignRect& r, const char* x, const char* y,
@@ -106,6 +127,26 @@ TouchZone* Hold(TouchController* tc, const std::string& name, const DesignRect& 
   TouchZone* z = Zone(tc, name, r, label, round);
   z->button = button;
   return z;
+}
+
+// A button that its key clicks too.
+Button* KeyBtn(GameObject* parent, const std::string& name, const DesignRect& r, const std::string& label, KeyCode key,
+               const std::string& keyLabel, MyGameManager* gm, const std::string& op, const Vec4& color) {
+  Button* b = Btn(parent, name, r, WithKey(label, keyLabel), gm, op, color);
+  if (key != KeyCode::None) b->gameObject()->AddComponent<ButtonShortcut>()->key = key;
+  return b;
+}
+
+// The HUD's weapon switch (robot) and landing button (flying car) share the top of the column.
+void BuildFormButtons(GameObject* hud, MyGameManager* gm) {
+  // The weapon key is the second fire's first key, which swaps the flying car's gun as well.
+  const std::string weaponKey = DesktopBindings::KeyLabel("Fire2");
+  const KeyCode weaponCode = KeyFromName(DesktopBindings::Find("Fire2")->keys.front()).value_or(KeyCode::None);
+  gm->SweatchWeaponButton = KeyBtn(hud, "btnSwitchWeapon", Column(kRow0), "WEAPON", weaponCode, weaponKey, gm,
+                                   "switchWeapons", kGrey)->gameObject();
+  // T is the manager's own landing key; the button only names it.
+  gm->FlyCarButton = KeyBtn(hud, "btnLand", Column(kRow0), "LAND", KeyCode::None, "T", gm, "FlyCarToCar", kGreen)->gameObject();
+  gm->FlyCarButton->SetActive(false);
 }
 
 void BuildHudPanel(GameObject* canvas, MyGameManager* gm, HudParts& out) {
@@ -131,58 +172,90 @@ void BuildHudPanel(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   out.levelTitle = Label(hud, "LevelName", {440.f, 80.f, 400.f, 30.f}, "", 20.f, kWhite);
 
   gm->btnPauseO = Btn(hud, "btnPause", {978.f, 20.f, 64.f, 64.f}, "II", gm, "btn_pause", kGrey)->gameObject();
-  gm->SweatchWeaponButton = Btn(hud, "btnSwitchWeapon", {1110.f, 236.f, 150.f, 50.f}, "WEAPON", gm, "switchWeapons", kGrey)->gameObject();
-  gm->FlyCarButton = Btn(hud, "btnLand", {1110.f, 236.f, 150.f, 50.f}, "LAND", gm, "FlyCarToCar", kGreen)->gameObject();
-  gm->FlyCarButton->SetActive(false);
+  BuildFormButtons(hud, gm);
 }
 
-void BuildRobotControls(GameObject* layerRoot, MyGameManager* gm) {
+// The notice the play area shows near its edge: high in the middle, clear of the timer and the
+// controls, readable over sky and buildings alike.
+GameObject* BuildTurnBackNotice(GameObject* hud) {
+  GameObject* card = Card(hud, "TurnBack", {390.f, 150.f, 500.f, 104.f}, Rgb(0.35f, 0.04f, 0.03f, 0.85f))->gameObject();
+  Label(card, "Title", {0.f, 8.f, 500.f, 54.f}, "TURN BACK", 46.f, Rgb(1.f, 0.86f, 0.3f));
+  Label(card, "Hint", {0.f, 62.f, 500.f, 32.f}, "You are leaving the city", 22.f, kWhite);
+  card->SetActive(false);
+  return card;
+}
+
+void BuildRobotControls(GameObject* layerRoot, MyGameManager* gm, std::vector<Ref<GameObject>>& touchOnly) {
   GameObject* layer = Container(layerRoot, "TransGamePlay", DesignRect::Frame(), false);
   auto* tc = layer->AddComponent<TouchController>();
   layer->AddComponent<TouchLayer>();
-  Stick(tc, "MoveStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "MOVE");
-  Hold(tc, "FlyFire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true)->SetGraphicVisible(false);
+  touchOnly.push_back(Stick(tc, "MoveStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "MOVE")->gameObject());
+  TouchZone* flyFire = Hold(tc, "FlyFire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true);
+  flyFire->SetGraphicVisible(false);
+  touchOnly.push_back(flyFire->gameObject());
   // The weapon set fires while "Fire1" is held (pressed in one frame, let go in a later one).
-  Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true);
-  Key(tc, "Transform", {975.f, 600.f, 130.f, 80.f}, KeyCode::E, "CAR  [E]");
-  Key(tc, "View", {975.f, 510.f, 130.f, 70.f}, KeyCode::C, "VIEW")->SetGraphicVisible(false);
-  Stick(tc, "LookStick", {1040.f, 330.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "LOOK");
-  Key(tc, "FirstPerson", {280.f, 630.f, 90.f, 56.f}, KeyCode::Alpha1, "1ST");
-  Key(tc, "ThirdPerson", {380.f, 630.f, 90.f, 56.f}, KeyCode::Alpha2, "3RD");
+  touchOnly.push_back(Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true)->gameObject());
+  Key(tc, "Transform", Column(kRow1), KeyCode::E, WithKey("CAR", "E"));
+  TouchZone* view = Key(tc, "View", Column(kRow1), KeyCode::C, "VIEW");
+  view->SetGraphicVisible(false);
+  touchOnly.push_back(view->gameObject());
+  touchOnly.push_back(Stick(tc, "LookStick", {1040.f, 340.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "LOOK")->gameObject());
+  Key(tc, "FirstPerson", Bottom(0), KeyCode::Alpha1, WithKey("1ST", "1"));
+  Key(tc, "ThirdPerson", Bottom(1), KeyCode::Alpha2, WithKey("3RD", "2"));
+  // The orbit view is outside the shared layout: shown whenever the robot's controls are.
+  TouchZone* orbit = Zone(nullptr, layer, "Orbit", Bottom(2), WithKey("ORBIT", "3"), false);
+  orbit->key = KeyCode::Alpha3;
   gm->TransGamePlay = layer;
 }
 
-void BuildAirControls(GameObject* layerRoot, MyGameManager* gm) {
+void BuildAirControls(GameObject* layerRoot, MyGameManager* gm, std::vector<Ref<GameObject>>& touchOnly) {
   GameObject* layer = Container(layerRoot, "AirGamePlay", DesignRect::Frame(), false);
   auto* tc = layer->AddComponent<TouchController>();
   layer->AddComponent<TouchLayer>();
-  Stick(tc, "FlightStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "TURN / SPEED");
-  Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true);
+  touchOnly.push_back(Stick(tc, "FlightStick", {50.f, 470.f, 200.f, 200.f}, "Horizontal", "Vertical", "TURN / SPEED")->gameObject());
+  touchOnly.push_back(Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true)->gameObject());
   // Slots 2 and 3 of the shared layout belong to the robot; the flying car keeps them hidden.
-  Hold(tc, "RobotFire", {1120.f, 560.f, 130.f, 130.f}, "", "", true)->SetGraphicVisible(false);
-  TouchZone* transform = Key(tc, "Transform", {975.f, 600.f, 130.f, 80.f}, KeyCode::None, "");
+  TouchZone* robotFire = Hold(tc, "RobotFire", {1120.f, 560.f, 130.f, 130.f}, "", "", true);
+  robotFire->SetGraphicVisible(false);
+  touchOnly.push_back(robotFire->gameObject());
+  TouchZone* transform = Key(tc, "Transform", Column(kRow1), KeyCode::None, "");
   transform->SetGraphicVisible(false);
   transform->SetKeyEmulation(false);
-  Key(tc, "View", {975.f, 610.f, 130.f, 70.f}, KeyCode::C, "VIEW  [C]");
-  Stick(tc, "LookStick", {1040.f, 330.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL");
-  Hold(tc, "NextWeapon", {280.f, 630.f, 120.f, 56.f}, "Fire2", "SWAP GUN", false);
+  touchOnly.push_back(transform->gameObject());
+  Key(tc, "View", Column(kRow1), KeyCode::C, WithKey("VIEW", "C"));
+  touchOnly.push_back(Stick(tc, "LookStick", {1040.f, 340.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL")->gameObject());
+  Hold(tc, "NextWeapon", Bottom(0), "Fire2", WithKey("GUN", DesktopBindings::KeyLabel("Fire2")), false);
   // Slot 7 is the robot's third-person view; landing is the HUD's LAND button (or T).
-  Key(tc, "Spare", {410.f, 630.f, 120.f, 56.f}, KeyCode::None, "")->SetGraphicVisible(false);
+  TouchZone* spare = Key(tc, "Spare", Bottom(1), KeyCode::None, "");
+  spare->SetGraphicVisible(false);
+  touchOnly.push_back(spare->gameObject());
   gm->AirGamePlay = layer;
 }
 
-void BuildCarControls(GameObject* canvas, MyGameManager* gm) {
+void BuildCarControls(GameObject* canvas, MyGameManager* gm, std::vector<Ref<GameObject>>& touchOnly) {
   GameObject* layer = Container(canvas, "CarCanvas", DesignRect::Frame(), false);
   GameObject* panel = Container(layer, "CarPanel", DesignRect::Frame());
   auto* tc = panel->AddComponent<TouchController>();
-  Hold(tc, "SteerLeft", {40.f, 560.f, 120.f, 120.f}, "SteerLeft", "<", true);
-  Hold(tc, "SteerRight", {180.f, 560.f, 120.f, 120.f}, "SteerRight", ">", true);
-  Hold(tc, "Brake", {990.f, 590.f, 110.f, 100.f}, "Brake", "BRAKE", false);
-  Hold(tc, "Accelerate", {1120.f, 540.f, 130.f, 150.f}, "Accelerate", "GAS", false);
-  Btn(panel, "btnToRobot", {1110.f, 296.f, 150.f, 50.f}, "ROBOT", gm, "btnCarToTransformer", kBlue);
-  Btn(panel, "btnFly", {1110.f, 356.f, 150.f, 50.f}, "FLY", gm, "CarToFlyCar", kGreen);
+  touchOnly.push_back(Hold(tc, "SteerLeft", {40.f, 560.f, 120.f, 120.f}, "SteerLeft", "<", true)->gameObject());
+  touchOnly.push_back(Hold(tc, "SteerRight", {180.f, 560.f, 120.f, 120.f}, "SteerRight", ">", true)->gameObject());
+  touchOnly.push_back(Hold(tc, "Brake", {990.f, 590.f, 110.f, 100.f}, "Brake", "BRAKE", false)->gameObject());
+  touchOnly.push_back(Hold(tc, "Accelerate", {1120.f, 540.f, 130.f, 150.f}, "Accelerate", "GAS", false)->gameObject());
+  // E and T belong to the robot and the flying car; the car's two buttons get keys of their own.
+  KeyBtn(panel, "btnToRobot", Column(kRow0), "ROBOT", KeyCode::R, "R", gm, "btnCarToTransformer", kBlue);
+  KeyBtn(panel, "btnFly", Column(kRow1), "FLY", KeyCode::F, "F", gm, "CarToFlyCar", kGreen);
   gm->CarCanvas = layer;
   gm->CarPanel = panel;
+}
+
+// The first flight's lessons: the desktop keys and mouse first, then the touch screen's sticks.
+std::string FlightTutorialText() {
+  const std::string look = DesktopBindings::MouseName(DesktopBindings::kLookButton);
+  return "W / S: faster, slower.   A / D: turn.\n"
+         "Hold the " + look + " and move the mouse: pitch and roll.\n"
+         "Fire: " + DesktopBindings::Describe("Fire1") + ".\n"
+         "Next gun: " + DesktopBindings::Describe("Fire2") + ".\n"
+         "C: camera view.   T or LAND: drive again, or come down onto a green-lit pad.\n"
+         "On a touch screen: left stick to turn and speed, right stick to pitch and roll.";
 }
 
 void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
@@ -201,12 +274,9 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   brief->SetActive(false);
   gm->InstructionPanel = brief;
 
-  gm->TutorialPanel = Modal(canvas, "TutorialPanel", 620.f, 400.f, "FLYING CAR", kGold, &card);
-  Label(card, "Lines", {40.f, 90.f, 540.f, 200.f},
-        "Left stick: turn and speed.\nRight stick: pitch and roll.\nFIRE shoots, SWAP GUN changes weapon, VIEW changes the "
-        "camera.\nLand on a green-lit pad, or press LAND, to drive again.",
-        22.f, kWhite, TextAlign::UpperLeft);
-  Btn(card, "btnGotIt", {210.f, 316.f, 200.f, 56.f}, "GOT IT", gm, "DeActiveTutorialPanel", kGreen);
+  gm->TutorialPanel = Modal(canvas, "TutorialPanel", 700.f, 440.f, "FLYING CAR", kGold, &card);
+  Label(card, "Lines", {40.f, 84.f, 620.f, 260.f}, FlightTutorialText(), 20.f, kWhite, TextAlign::UpperLeft);
+  Btn(card, "btnGotIt", {250.f, 360.f, 200.f, 56.f}, "GOT IT", gm, "DeActiveTutorialPanel", kGreen);
 
   gm->LevelComplete = Modal(canvas, "LevelComplete", 560.f, 470.f, "MISSION COMPLETE", kGold, &card);
   auto* complete = gm->LevelComplete->AddComponent<CompletePanelScript>();
@@ -255,11 +325,13 @@ HudParts BuildHud(World& world, MyGameManager* gm) {
   GameObject* canvas = UiFactory::CreateCanvas(world, "GameCanvas", 0);
   out.canvas = canvas;
   BuildHudPanel(canvas, gm, out);
+  out.turnBackNotice = BuildTurnBackNotice(gm->GamePlayPanel.get());
   GameObject* touch = Container(canvas, "TouchControls", DesignRect::Frame());
   gm->TouchControls = touch;
-  BuildRobotControls(touch, gm);
-  BuildAirControls(touch, gm);
-  BuildCarControls(canvas, gm);
+  auto* touchOnly = canvas->AddComponent<TouchOnlyControls>();
+  BuildRobotControls(touch, gm, touchOnly->objects);
+  BuildAirControls(touch, gm, touchOnly->objects);
+  BuildCarControls(canvas, gm, touchOnly->objects);
   BuildPanels(canvas, gm, out);
   return out;
 }

@@ -14,6 +14,7 @@
 #include "enemies/GameManager.h"
 #include "level/LevelStartCamera.h"
 #include "level/MyGameManager.h"
+#include "level/PlayArea.h"
 #include "level/TriggerToChangeCar.h"
 #include "level/levelManager.h"
 #include "platform/anim/Animator.h"
@@ -175,6 +176,10 @@ void BuildMainScene(World& w) {
   gm->GPSound = LevelMusic();
 
   HudParts hud = BuildHud(w, gm);
+  auto* area = Node(w, nullptr, "PlayArea")->AddComponent<PlayArea>();
+  area->halfSize = city.playHalfSize;
+  area->roadPoints = city.crossings;
+  area->turnBackNotice = hud.turnBackNotice;
   // The briefing names the level about to be played (the free mode has its own text), with the
   // manager's fallbacks for a profile whose mode or level this scene cannot play.
   const bool free = MyGameManager::PlayedGameMode(profile->GameMode()) == 1;

@@ -207,7 +207,7 @@ TEST_F(MainSceneTest, FlyingIntoALandingVolumeMakesTheCarAgain) {
   flying->transform()->setPosition({0.f, 30.f, 0.f});
   Run(1);
   EXPECT_EQ(MyGameManager::CurPlayerType, 3) << "above the volume nothing happens";
-  flying->transform()->setPosition({0.f, 12.f, 0.f});
+  flying->transform()->setPosition({0.f, 4.f, 0.f});
   RunSeconds(0.5f);
   EXPECT_EQ(MyGameManager::CurPlayerType, 2);
   EXPECT_EQ(MyGameManager::LastType, 3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/DesktopBindings.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/ui/UiSystem.h"
 
@@ -11,10 +12,31 @@ namespace {
 
 float Pick(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
 
+// A stick or trigger moved this far counts as the player picking up the controller.
+constexpr float kControllerActive = 0.3f;
+
+bool Held(const desktop::InputSnapshot& s, MouseButton b) {
+  return b != MouseButton::None && s.mouseHeld[static_cast<size_t>(b)];
+}
+
 }  // namespace
+
+InputDevice DesktopInputSource::DeviceUsed(const desktop::InputSnapshot& s) {
+  if (!s.touches.empty()) return InputDevice::Touch;
+  const bool mouse = std::any_of(s.mouseDown.begin(), s.mouseDown.end(), [](bool d) { return d; }) ||
+                     s.mouseDelta != glm::vec2(0.f) || s.wheel != 0.f;
+  if (!s.keys.down.empty() || mouse) return InputDevice::KeyboardMouse;
+  if (s.controllerConnected &&
+      (!s.controllerButtons.down.empty() || glm::length(s.leftStick) > kControllerActive ||
+       glm::length(s.rightStick) > kControllerActive || s.leftTrigger > kControllerActive ||
+       s.rightTrigger > kControllerActive))
+    return InputDevice::Gamepad;
+  return InputDevice::None;
+}
 
 void DesktopInputSource::Poll(InputFrame& frame) {
   const desktop::InputSnapshot& s = snapshot_;
+  frame.device = DeviceUsed(s);
   for (const std::string& name : s.keys.held)
     if (auto k = KeyFromName(name)) frame.keys.insert(*k);
 
@@ -30,7 +52,7 @@ void DesktopInputSource::Poll(InputFrame& frame) {
   frame.axes["Horizontal"] = h;
   frame.axes["Vertical"] = v;
 
-  const bool looking = s.pointerCaptured || s.mouseHeld[desktop::InputSnapshot::Right];
+  const bool looking = s.pointerCaptured || Held(s, DesktopBindings::kLookButton);
   float mx = looking ? s.mouseDelta.x * kMouseScale : 0.f;
   float my = looking ? -s.mouseDelta.y * kMouseScale : 0.f;
   if (s.controllerConnected) {
@@ -43,21 +65,17 @@ void DesktopInputSource::Poll(InputFrame& frame) {
 
   // A press that lands on a button belongs to the UI, not to the weapons.
   const bool overUi = AdOverlay::IsShowing() || UiSystem::Of(world_).HitTest(s.mouseDesign) != nullptr;
-  if ((s.mouseHeld[desktop::InputSnapshot::Left] && !overUi) || s.keys.Held("left ctrl") ||
-      (s.controllerConnected && s.rightTrigger > 0.5f))
-    frame.buttons.insert("Fire1");
-  if (s.mouseHeld[desktop::InputSnapshot::Right] || s.keys.Held("left alt") ||
-      (s.controllerConnected && s.leftTrigger > 0.5f))
-    frame.buttons.insert("Fire2");
-
-  if (s.controllerConnected) {
-    const auto& b = s.controllerButtons;
-    if (b.Held("a")) frame.keys.insert(KeyCode::E);
-    if (b.Held("y")) frame.keys.insert(KeyCode::T);
-    if (b.Held("x")) frame.keys.insert(KeyCode::C);
-    if (b.Held("b")) frame.keys.insert(KeyCode::Alpha1);
-    if (b.Held("start")) frame.keys.insert(KeyCode::Escape);
+  for (const ButtonBinding& b : DesktopBindings::Buttons()) {
+    bool held = Held(s, b.mouse) && !overUi;
+    for (const char* k : b.keys) held = held || s.keys.Held(k);
+    if (s.controllerConnected)
+      held = held || (b.trigger == Trigger::Left && s.leftTrigger > 0.5f) || (b.trigger == Trigger::Right && s.rightTrigger > 0.5f);
+    if (held) frame.buttons.insert(b.button);
   }
+
+  if (s.controllerConnected)
+    for (const ControllerKeyBinding& c : DesktopBindings::ControllerKeys())
+      if (s.controllerButtons.Held(c.controllerButton)) frame.keys.insert(c.key);
 }
 
 }  // namespace sf::app

@@ -1,16 +1,18 @@
 #pragma once
-// The desktop bindings: keyboard, mouse and game controller turned into the game's keys, virtual
-// axes and buttons (the list is in the README and on the help screen).
+// The desktop input: keyboard, mouse, touch screen and game controller turned into the game's
+// keys, virtual axes and buttons, by the bindings of DesktopBindings (the README lists them):
 //
 //   "Horizontal"        A / D, Left / Right arrows, left stick x
 //   "Vertical"          W / S, Up / Down arrows, left stick y
-//   "Mouse X" / "Mouse Y"  mouse motion while the right button is held or the pointer is captured,
+//   "Mouse X" / "Mouse Y"  mouse motion while the look button is held or the pointer is captured,
 //                        right stick
 //   "Mouse ScrollWheel" mouse wheel (0.1 a notch)
-//   "Fire1"             left mouse button (not over a UI element), Left Ctrl, right trigger
-//   "Fire2"             right mouse button, Left Alt, left trigger
-//   keys                as pressed; controller A = E (transform), Y = T (land), X = C (camera),
-//                        B = 1 (weapon), Start = Escape
+//   virtual buttons     by DesktopBindings::Buttons() (the mouse only when not over a UI element)
+//   keys                as pressed; controller buttons by DesktopBindings::ControllerKeys()
+//
+// Each frame it also reports the device the player used (InputFrame::device): a finger on the
+// screen, else a key, mouse button, mouse motion or wheel, else a controller button, stick or
+// trigger.
 #include "app/desktop/InputSnapshot.h"
 #include "platform/input/Input.h"
 
@@ -25,6 +27,8 @@ public:
   /// `snapshot` is read at every poll; `world` decides whether the pointer is over the UI.
   DesktopInputSource(const desktop::InputSnapshot& snapshot, World& world) : snapshot_(snapshot), world_(world) {}
   void Poll(InputFrame& frame) override;
+  /// The device the player used in `snapshot`'s frame, or None.
+  static InputDevice DeviceUsed(const desktop::InputSnapshot& snapshot);
 
   /// Mouse counts to "Mouse X"/"Mouse Y" units.
   static constexpr float kMouseScale = 0.1f;

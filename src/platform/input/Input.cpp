@@ -11,6 +11,7 @@ struct InputStateData {
   InputFrame direct;  // SetKey / SetButton / SetAxis
   InputFrame now;
   InputFrame before;
+  InputDevice last = InputDevice::KeyboardMouse;
 };
 
 InputStateData& S() {
@@ -47,6 +48,8 @@ float Input::GetAxis(const std::string& name) {
   return it == S().now.axes.end() ? 0.f : it->second;
 }
 
+InputDevice Input::lastDevice() { return S().last; }
+
 bool Input::anyKey() { return !S().now.keys.empty() || !S().now.buttons.empty(); }
 
 void Input::AddSource(InputSource* s) {
@@ -78,6 +81,7 @@ void Input::BeginFrame() {
   for (InputSource* src : s.sources) {
     InputFrame f;
     src->Poll(f);
+    if (f.device != InputDevice::None) s.last = f.device;
     Merge(s.now, f);
   }
 }
@@ -90,6 +94,7 @@ void Input::Reset() {
   s.now = {};
   s.before = {};
   s.sources.clear();
+  s.last = InputDevice::KeyboardMouse;
 }
 
 }  // namespace sf

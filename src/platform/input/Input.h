@@ -16,12 +16,17 @@
 
 namespace sf {
 
+/// Where the player's input comes from.
+enum class InputDevice { None, KeyboardMouse, Touch, Gamepad };
+
 /// What one source reports for the coming frame.
 struct InputFrame {
   std::set<KeyCode> keys;
   std::set<std::string> buttons;
   std::map<std::string, float> axes;
   std::vector<std::string> clicks;  ///< UI object paths to press this frame
+  /// The device the player used this frame (pressed, moved, touched); None when idle.
+  InputDevice device = InputDevice::None;
 };
 
 class InputSource {
@@ -44,6 +49,9 @@ public:
   /// counts of motion (unbounded). 0 for an axis nobody reports.
   static float GetAxis(const std::string& name);
   static bool anyKey();
+  /// The device of the player's latest input (a source reported it used); KeyboardMouse until
+  /// any source reports one. Keys and buttons set directly (touch zones) do not count.
+  static InputDevice lastDevice();
 
   // --- sources ---
   /// Adds a source; the caller keeps it alive until RemoveSource.
