@@ -44,8 +44,11 @@ void SetLayerDeep(GameObject* obj, int layer) {
 
 float CarRestHeight(const CarModel& m) { return m.wheelRadius - m.wheelY; }
 
-WeaponLauncher* AddLauncher(GameObject* muzzle, GameObject* shot, float fireRate, int ammo, const RigShared& s) {
+WeaponLauncher* AddLauncher(GameObject* muzzle, GameObject* shot, float fireRate, int ammo, Transform* view,
+                            const RigShared& s) {
   auto* l = muzzle->AddComponent<WeaponLauncher>();
+  // Shots go where the crosshair at the centre of the view sits.
+  l->aimFrom = view;
   l->projectileTemplate = shot;
   l->fireRate = fireRate;
   l->ammoMax = ammo;
@@ -235,10 +238,11 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   cam->collisionLayers = LayerMask::Bit(0);
   cam->headBone = model.head->transform();
   cam->setEnabled(false);
-  AddLauncher(model.muzzleL, s.robotShot, info.fireRate, 40, s);
-  AddLauncher(model.muzzleR, s.robotShot, info.fireRate * 0.5f, 12, s);
+  AddLauncher(model.muzzleL, s.robotShot, info.fireRate, 40, s.robotCamera, s);
+  AddLauncher(model.muzzleR, s.robotShot, info.fireRate * 0.5f, 12, s.robotCamera, s);
   auto* weapons = robot->AddComponent<HeroWeapon>();
   weapons->TargetTag = {"RoboEnemy", "FlyEnemy"};
+  weapons->ShowCrosshair = true;
   weapons->setEnabled(false);
   robot->AddComponent<PlayerManager>();
   robot->AddComponent<DamageManager>()->HP = 700;
@@ -291,8 +295,8 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   flight->maxSpeed = info.flyMaxSpeed;
   flight->speed = 6.f;
   flight->simpleControl = true;
-  AddLauncher(flyer.muzzleL, s.flyerShot, info.fireRate * 1.5f, 60, s);
-  AddLauncher(flyer.muzzleR, s.flyerShot, info.fireRate * 1.5f, 60, s);
+  for (GameObject* muzzle : {flyer.muzzleL, flyer.muzzleR})
+    AddLauncher(muzzle, s.flyerShot, info.fireRate * 1.5f, 60, s.flyerCamera, s)->showCrosshair = true;
   auto* guns = fly->AddComponent<WeaponController>();
   guns->targetTags = {"RoboEnemy", "FlyEnemy"};
   fly->AddComponent<AudioSource>()->playOnAwake = false;
