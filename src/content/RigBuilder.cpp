@@ -20,6 +20,7 @@
 #include "platform/kits/HeroController.h"
 #include "platform/kits/PlayerManager.h"
 #include "platform/kits/Projectile.h"
+#include "platform/kits/ShotTracer.h"
 #include "platform/kits/WeaponController.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/physics/CharacterController.h"
@@ -200,6 +201,9 @@ GameObject* BuildShotTemplate(World& w, const char* name, const Vec4& color, int
   auto* p = shot->AddComponent<Projectile>();
   p->speed = speed;
   p->lifetime = 2.5f;
+  auto* tracer = shot->AddComponent<ShotTracer>();
+  tracer->colour = Vec4(glm::mix(Vec3(color), Vec3(1.f), 0.35f), 0.9f);  // a paler, hotter core of the shot's colour
+  tracer->length = speed * 0.06f;
   auto* d = shot->AddComponent<Damage>();
   d->damage = damage;
   d->effectTemplate = effect;
