@@ -184,10 +184,10 @@ GameObject* BuildShotEffect(World& w) {
   p->looping = false;
   p->duration = 0.2f;
   p->emissionRate = 0.f;
-  p->bursts.push_back({0.f, 14});
-  p->startLifetime = 0.35f;
-  p->startSpeed = 5.f;
-  p->startSize = 0.3f;
+  p->bursts.push_back({0.f, 18});
+  p->startLifetime = 0.4f;
+  p->startSpeed = 6.f;
+  p->startSize = 0.5f;
   p->endSizeFactor = 0.1f;
   p->startColor = Rgb(1.f, 0.85f, 0.4f);
   p->endColor = Rgb(1.f, 0.3f, 0.1f, 0.f);

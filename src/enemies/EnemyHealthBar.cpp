@@ -18,6 +18,7 @@ void EnemyHealthBar::ContributeToFrame(sf::RenderFrame& frame) const {
   bar.width = width;
   bar.height = thickness;
   bar.fill = fill;
+  bar.backColour = {0.04f, 0.04f, 0.05f, 0.8f};
   // Green when healthy, yellow at half, red near the end.
   const float r = fill > 0.5f ? 2.f * (1.f - fill) : 1.f;
   const float g = fill > 0.5f ? 1.f : 2.f * fill;

@@ -5,9 +5,9 @@
 // "Vertical" to walk, "Mouse X" and "Mouse Y" to look, "Fire1" to shoot. It never moves, turns,
 // aims or damages anything itself.
 //
-// Its plan, each frame: take the nearest enemy; walk the streets toward the crossing nearest to it
-// until the enemy is in sight and near; then stand, turn the view onto it (leading a moving one a
-// little) and hold the trigger while the crosshair is on it.
+// Its plan, each frame: take the nearest enemy; walk the streets toward it (along its street once
+// on it) until the enemy is in sight and near; then stand, turn the view
+// onto it (leading a moving one a little) and hold the trigger while the crosshair is on it.
 #include <cmath>
 #include <string>
 
@@ -23,9 +23,10 @@ namespace sf::test {
 
 class AimingPlayer {
 public:
-  /// Streets run every `streetPitch` units in x and z through the origin (the city's grid).
-  AimingPlayer(World& world, GameObject* robot, Transform* camera, float streetPitch = 60.f)
-      : world_(world), robot_(robot), camera_(camera), pitch_(streetPitch) {}
+  /// Streets run every `streetPitch` units in x and z through the origin (the city's grid); the
+  /// player stands and shoots once an enemy in sight is nearer than `fightDistance` units.
+  AimingPlayer(World& world, GameObject* robot, Transform* camera, float fightDistance = 32.f, float streetPitch = 60.f)
+      : world_(world), robot_(robot), camera_(camera), fight_(fightDistance), pitch_(streetPitch) {}
 
   /// Sets this frame's input. Call before each frame.
   void Step() {
@@ -37,8 +38,10 @@ public:
       return;
     }
     const Vec3 aim = AimPoint(target);
-    const float dist = glm::distance(camera_->position(), aim);
-    if (!InSight(target, aim) || dist > kFightDistance) {
+    const float dist = glm::distance(robot_->transform()->position(), aim);
+    const bool inSight = InSight(target, aim);
+    // Held up (a ramp, a parked car) with the enemy in plain sight, the player shoots from there.
+    if (!inSight || (dist > fight_ && stuck_ < 2)) {
       Walk(StreetWaypoint(target->transform()->position()));
       Look(aim, false);
       Fire(false);
@@ -58,7 +61,6 @@ public:
   int firingFrames() const { return firingFrames_; }
 
 private:
-  static constexpr float kFightDistance = 42.f;  // units: near enough to stand and shoot
   static constexpr float kDegreesPerMouseUnit = 4.f;  // the robot camera's look speed per frame
   static constexpr float kOnTarget = 2.5f;       // degrees off the aim point the trigger is pulled
   static constexpr float kShotSpeed = 90.f;      // units/s, to lead a moving enemy
@@ -94,21 +96,41 @@ private:
     return h && (h->transform()->IsChildOf(e->transform()) || h->transform()->IsChildOf(robot_->transform()));
   }
   float Line(float v) const { return std::round(v / pitch_) * pitch_; }
-  // Along the streets: first along the one the robot is on to the crossing in line with the enemy.
+  // Along the streets: straight at the enemy on the robot's own street; else along the street the
+  // robot is on to the crossing in line with the enemy, then along the enemy's street.
   Vec3 StreetWaypoint(const Vec3& enemy) const {
     const Vec3 p = robot_->transform()->position();
     const float cx = Line(enemy.x), cz = Line(enemy.z);
     const float sx = Line(p.x), sz = Line(p.z);
-    const bool onNorthSouth = std::abs(p.x - sx) < 5.f, onEastWest = std::abs(p.z - sz) < 5.f;
+    const bool onNorthSouth = std::abs(p.x - sx) < 7.f, onEastWest = std::abs(p.z - sz) < 7.f;
+    if ((onNorthSouth && std::abs(enemy.x - sx) < 8.f) || (onEastWest && std::abs(enemy.z - sz) < 8.f)) return enemy;
     if (onNorthSouth && onEastWest) return sx != cx ? Vec3(cx, 0.f, sz) : Vec3(sx, 0.f, cz);
-    if (onNorthSouth) return sx == cx ? Vec3(sx, 0.f, cz) : Vec3(sx, 0.f, sz);
-    if (onEastWest) return sz == cz ? Vec3(cx, 0.f, sz) : Vec3(sx, 0.f, sz);
+    if (onEastWest) return Vec3(cx, 0.f, sz);
+    if (onNorthSouth) return Vec3(sx, 0.f, cz);
     return Vec3(sx, 0.f, sz);
   }
-  // Walks toward `to` relative to the view, as the stick would.
+  // Walks toward `to` relative to the view, as the stick would; a walk that gets nowhere for a
+  // second (a parked car, a ramp in the way) steps aside for a while, twice to one side, then
+  // twice to the other.
   void Walk(const Vec3& to) {
-    Vec3 d = to - robot_->transform()->position();
+    const Vec3 p = robot_->transform()->position();
+    if (++walkFrames_ % 60 == 0) {
+      if (glm::distance(p, lastSpot_) < 1.f) {
+        ++stuck_;
+        sidestep_ = 75;
+        if (stuck_ % 2 == 0) side_ = -side_;
+      } else if (sidestep_ == 0) {
+        stuck_ = 0;
+      }
+      lastSpot_ = p;
+    }
+    Vec3 d = to - p;
     d.y = 0.f;
+    if (sidestep_ > 0) {
+      --sidestep_;
+      d = math::Normalized(d);
+      d = Vec3(d.z, 0.f, -d.x) * side_ + d * 0.2f;  // mostly sideways, a little on
+    }
     if (glm::length(d) < 0.5f) {
       Input::SetAxis("Horizontal", 0.f);
       Input::SetAxis("Vertical", 0.f);
@@ -148,10 +170,16 @@ private:
   World& world_;
   Ref<GameObject> robot_;
   Ref<Transform> camera_;
+  float fight_;
   float pitch_;
   Ref<GameObject> target_;
   Vec3 lastAim_{0.f};
   int firingFrames_ = 0;
+  int walkFrames_ = 0;
+  Vec3 lastSpot_{0.f};
+  int sidestep_ = 0;
+  int stuck_ = 0;  // seconds in a row the walk got nowhere
+  float side_ = 1.f;
 };
 
 }  // namespace sf::test

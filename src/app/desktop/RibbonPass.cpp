@@ -64,6 +64,11 @@ constexpr GLsizei kStride = sizeof(float) * 13;
 constexpr float kTailWidth = 0.35f;
 // The fill of a bar is this share of the bar's height, inset in its dark back.
 constexpr float kFillHeight = 0.64f;
+// Far away, ribbons keep at least this width per metre of distance (about two pixels of a
+// 720-pixel-high picture for a streak, a readable bar of some thirty pixels), so a distant
+// tracer or an enemy's bar does not shrink to nothing.
+constexpr float kMinStreakWidthPerMetre = 0.004f;
+constexpr float kMinBarWidthPerMetre = 0.055f;
 
 }  // namespace
 
@@ -123,11 +128,12 @@ RibbonPass::Counts RibbonPass::Draw(const RenderFrame& f, const glm::mat4& viewP
   if (!ready_ || (f.streaks.empty() && f.bars.empty())) return counts;
   const glm::vec3 eye = f.camera.position;
   const glm::vec3 right = CameraMath::Right(f.camera);
+  const glm::vec3 up = CameraMath::Up(f.camera);
 
   program_.Use();
   program_.Set("uViewProj", viewProj);
   program_.Set("uCameraPos", eye);
-  program_.Set("uCamUp", CameraMath::Up(f.camera));
+  program_.Set("uCamUp", up);
   program_.Set("uFog", fog);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
@@ -137,17 +143,24 @@ RibbonPass::Counts RibbonPass::Draw(const RenderFrame& f, const glm::mat4& viewP
   // Bars: the dark back, then the fill over it from the left.
   ribbons_.clear();
   for (const WorldBar& bar : f.bars) {
-    if (glm::length(bar.position - eye) > drawDistance) continue;
-    const glm::vec3 left = bar.position - right * (bar.width * 0.5f);
-    const glm::vec3 end = left + right * bar.width;
+    const float distance = glm::length(bar.position - eye);
+    if (distance > drawDistance || bar.width <= 0.f) continue;
+    const float grow = std::max(1.f, distance * kMinBarWidthPerMetre / bar.width);
+    WorldBar sized = bar;
+    sized.width *= grow;
+    sized.height *= grow;
+    // A grown bar grows upward from its bottom edge, clear of what it floats over.
+    const glm::vec3 centre = bar.position + up * ((sized.height - bar.height) * 0.5f);
+    const glm::vec3 left = centre - right * (sized.width * 0.5f);
+    const glm::vec3 end = left + right * sized.width;
     const float fill = std::clamp(bar.fill, 0.f, 1.f);
-    ribbons_.push_back({{left.x, left.y, left.z, bar.height}, {end.x, end.y, end.z, bar.height},
+    ribbons_.push_back({{left.x, left.y, left.z, sized.height}, {end.x, end.y, end.z, sized.height},
                         {bar.backColour.x, bar.backColour.y, bar.backColour.z, bar.backColour.w}, 1.f});
     if (fill <= 0.f) continue;
-    const float inset = bar.height * (1.f - kFillHeight) * 0.5f;
+    const float inset = sized.height * (1.f - kFillHeight) * 0.5f;
     const glm::vec3 a = left + right * inset;
-    const glm::vec3 b = a + right * std::max(0.f, (bar.width - 2.f * inset) * fill);
-    const float h = bar.height * kFillHeight;
+    const glm::vec3 b = a + right * std::max(0.f, (sized.width - 2.f * inset) * fill);
+    const float h = sized.height * kFillHeight;
     ribbons_.push_back({{a.x, a.y, a.z, h}, {b.x, b.y, b.z, h},
                         {bar.fillColour.x, bar.fillColour.y, bar.fillColour.z, bar.fillColour.w}, 1.f});
     ++counts.bars;
@@ -165,8 +178,11 @@ RibbonPass::Counts RibbonPass::Draw(const RenderFrame& f, const glm::mat4& viewP
   // Streaks glow: added onto what lies behind them, in any order.
   ribbons_.clear();
   for (const Streak& s : f.streaks) {
-    if (s.colour.w <= 0.f || glm::length(s.head - eye) > drawDistance) continue;
-    ribbons_.push_back({{s.tail.x, s.tail.y, s.tail.z, s.width * kTailWidth}, {s.head.x, s.head.y, s.head.z, s.width},
+    const float headDistance = glm::length(s.head - eye);
+    if (s.colour.w <= 0.f || headDistance > drawDistance) continue;
+    const float headWidth = std::max(s.width, headDistance * kMinStreakWidthPerMetre);
+    const float tailWidth = std::max(s.width * kTailWidth, glm::length(s.tail - eye) * kMinStreakWidthPerMetre);
+    ribbons_.push_back({{s.tail.x, s.tail.y, s.tail.z, tailWidth}, {s.head.x, s.head.y, s.head.z, headWidth},
                         {s.colour.x, s.colour.y, s.colour.z, s.colour.w}, 0.f});
   }
   if (!ribbons_.empty()) {

@@ -11,9 +11,17 @@ void ShotTracer::Awake() { origin_ = transform()->position(); }
 
 void ShotTracer::ContributeToFrame(RenderFrame& frame) const {
   const Vec3 head = transform()->position();
+  if (width <= 0.f || colour.w <= 0.f) return;
+  if (headGlow > 0.f) {
+    Particle spark;
+    spark.position = head;
+    spark.size = width * headGlow;
+    spark.colour = colour;
+    frame.particles.push_back(spark);
+  }
   const float flown = glm::distance(head, origin_);
   const float tail = std::min(length, flown);
-  if (tail <= 1e-3f || width <= 0.f || colour.w <= 0.f) return;
+  if (tail <= 1e-3f) return;
   Streak s;
   s.head = head;
   s.tail = head - transform()->forward() * tail;

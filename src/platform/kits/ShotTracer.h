@@ -1,7 +1,8 @@
 #pragma once
 // The glowing streak a shot draws behind it in flight: put it on a projectile template. The streak
 // runs from the shot back along its flight, `length` units long (shorter just after it left the
-// muzzle, so it never reaches behind the gun).
+// muzzle, so it never reaches behind the gun), with a glowing spark at the shot itself, which is
+// what shows of a shot flying straight away from the camera.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/render/FrameContributor.h"
@@ -13,6 +14,7 @@ public:
   float length = 6.f;            ///< units of the streak behind the shot
   float width = 0.16f;           ///< units across at the shot
   Vec4 colour{1.f, 0.9f, 0.5f, 1.f};  ///< RGBA 0..1; alpha scales the glow
+  float headGlow = 3.f;          ///< size of the spark at the shot, in streak widths; 0: none
 
   /// Where the shot was made (its muzzle), world units.
   const Vec3& origin() const { return origin_; }
