@@ -34,7 +34,7 @@ TEST_F(CombatLookTest, CrosshairThenAHitWithSparksHealthBarAndMarker) {
       << "the crosshair's ticks at the centre";
 
   GameObject* robot = gm->TrasformerPlayers[0].get();
-  test::AimingPlayer player(*world, robot, gm->TransformerCamera->transform(), 30.f);  // nearer than in play, for the picture
+  test::AimingPlayer player(*world, robot, gm->TransformerCamera->transform(), 18.f);  // nearer than in play, for the picture
   int hits = 0;
   GameObject* hitEnemy = nullptr;
   for (int frame = 0; frame < 60 * 60 && !hitEnemy; ++frame) {
