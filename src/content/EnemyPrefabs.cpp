@@ -10,6 +10,7 @@
 #include "enemies/EnemyAICarPetrolling.h"
 #include "enemies/EnemyDamage.h"
 #include "enemies/EnemyDead.h"
+#include "enemies/EnemyHealthBar.h"
 #include "enemies/EnemyDebugOverlay.h"
 #include "enemies/EnemyPetrolling.h"
 #include "enemies/ExploreBody.h"
@@ -31,6 +32,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/LayerMask.h"
 #include "platform/kits/Projectile.h"
+#include "platform/kits/ShotTracer.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -172,7 +174,7 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
     Mesh(world_, footRobot_, "Head", Primitive::Sphere, {0.f, 1.95f, 0.f}, {0.45f, 0.45f, 0.45f}, {0.2f, 0.2f, 0.22f, 1.f});
     AddGun(footRobot_, "Gun", {0.f, 1.3f, 0.6f}, enemyBullet_, 3.f, 12);
     AddFire(footRobot_, {0.f, 1.8f, 0.f});
-    ArmEnemy(footRobot_, 100, 250, robotWreck);
+    ArmEnemy(footRobot_, 100, 250, robotWreck, 2.75f);
   }
 
   // --- enemy vehicle ---
@@ -215,7 +217,7 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
     AddGun(mount, "Cannon", {0.f, 0.05f, 2.6f}, enemyShell_, 0.6f, 4, vehicle_);
     AddGun(vehicle_, "MachineGun", {0.f, 1.1f, 2.5f}, enemyBullet_, 5.f, 20);
     AddFire(vehicle_, {0.f, 1.8f, -0.8f});
-    ArmEnemy(vehicle_, 200, 400, vehicleWreck);
+    ArmEnemy(vehicle_, 200, 400, vehicleWreck, 2.6f);
   }
 
   // --- flying enemy ---
@@ -240,7 +242,7 @@ EnemyPrefabs::EnemyPrefabs(World& world) : world_(world) {
     Mesh(world_, flyer_, "Wings", Primitive::Box, {0.f, 0.f, -0.2f}, {4.f, 0.15f, 1.f}, kFlyerColour);
     AddGun(flyer_, "NoseGun", {0.f, -0.2f, 1.8f}, enemyBullet_, 4.f, 16);
     AddFire(flyer_, {0.f, 0.4f, -0.5f});
-    ArmEnemy(flyer_, 150, 300, flyerWreck);
+    ArmEnemy(flyer_, 150, 300, flyerWreck, 1.5f);
   }
 
   // --- traffic and girders ---
@@ -325,6 +327,11 @@ GameObject* EnemyPrefabs::MakeShot(const std::string& name, bool enemyShot, bool
   p->lifetime = 3.f;
   // Shots fly through their own side, so a squad does not shoot itself in the back.
   p->hitMask = AllBut(enemyShot ? "Enemy" : "Player");
+  // A streak behind every shot, so the player sees where fire comes from.
+  auto* tracer = s->AddComponent<ShotTracer>();
+  tracer->colour = colour;
+  tracer->length = speed * 0.08f;
+  tracer->width = explosive ? 0.3f : 0.16f;
   ShotCarrier* carrier = nullptr;
   if (enemyShot) carrier = s->AddComponent<EnemyDamage>();
   else carrier = s->AddComponent<Damage>();
@@ -375,7 +382,7 @@ void EnemyPrefabs::AddGun(GameObject* mount, const std::string& name, const Vec3
   l->reloadTime = 2.f;
 }
 
-void EnemyPrefabs::ArmEnemy(GameObject* enemy, int hp, int score, GameObject* wreck) {
+void EnemyPrefabs::ArmEnemy(GameObject* enemy, int hp, int score, GameObject* wreck, float barHeight) {
   auto* weapons = enemy->AddComponent<weaponControllerAI>();
   weapons->TargetTag = {"Player", "FlyCar"};
   auto* health = enemy->AddComponent<DamageManager>();
@@ -384,6 +391,7 @@ void EnemyPrefabs::ArmEnemy(GameObject* enemy, int hp, int score, GameObject* wr
   health->HitSound = {AudioClip::Noise("clank", 0.15f, 0.5f, 0.08f, 3), AudioClip::Noise("thud", 0.25f, 0.6f, 0.12f, 5)};
   if (Transform* fire = enemy->transform()->Find("Fire")) health->OnFireParticle = fire->gameObject()->GetComponent<ParticleEffect>();
   enemy->AddComponent<EnemyDead>()->ScoreAdd = score;
+  enemy->AddComponent<EnemyHealthBar>()->height = barHeight;
 }
 
 std::vector<Ref<Transform>> EnemyPrefabs::Points(const std::vector<Vec3>& points, GameObject* parent) {

@@ -110,7 +110,8 @@ private:
   /// A gun on `mount` (the enemy itself or a part of it that turns) whose shots belong to `enemy`.
   void AddGun(sf::GameObject* mount, const std::string& name, const sf::Vec3& at, sf::GameObject* shot, float rate,
               int magazine, sf::GameObject* enemy = nullptr);
-  void ArmEnemy(sf::GameObject* enemy, int hp, int score, sf::GameObject* wreck);
+  /// Weapons, health (with its bar `barHeight` units over the origin), hit sounds, score, wreck.
+  void ArmEnemy(sf::GameObject* enemy, int hp, int score, sf::GameObject* wreck, float barHeight);
   sf::GameObject* Place(sf::GameObject* templ, const sf::Vec3& at, sf::GameObject* parent);
   std::vector<sf::Ref<sf::Transform>> Points(const std::vector<sf::Vec3>& points, sf::GameObject* parent);
   sf::GameObject* MakeCar(const std::string& name, const sf::Vec4& colour, bool parked);

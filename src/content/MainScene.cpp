@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/CityBuilder.h"
+#include "content/CombatHudBuilder.h"
 #include "content/CreatureRigs.h"
 #include "content/HudBuilder.h"
 #include "content/LevelContent.h"
@@ -26,6 +27,7 @@
 #include "platform/kits/CarCamera.h"
 #include "platform/kits/FlightView.h"
 #include "platform/kits/MiniMap.h"
+#include "platform/kits/WeaponLauncher.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -132,6 +134,7 @@ void BuildMainScene(World& w) {
   // Player rigs.
   RigShared shared;
   shared.robotCamera = gm->TransformerCamera->transform();
+  shared.flyerCamera = gm->AirCamera->transform();
   shared.shotEffect = BuildShotEffect(w);
   shared.robotShot = BuildShotTemplate(w, "Robot shot", Rgb(0.4f, 0.95f, 1.f), 25, 90.f, shared.shotEffect);
   shared.flyerShot = BuildShotTemplate(w, "Flyer shot", Rgb(1.f, 0.6f, 0.2f), 35, 140.f, shared.shotEffect);
@@ -184,6 +187,12 @@ void BuildMainScene(World& w) {
   // manager's fallbacks for a profile whose mode or level this scene cannot play.
   const bool free = MyGameManager::PlayedGameMode(profile->GameMode()) == 1;
   const int level = MyGameManager::PlayedLevel(profile->Level(), static_cast<int>(levels.levels.size()));
+  // The guns of the robots and flying cars show the crosshair while in hand.
+  const CombatHudParts combat = BuildCombatHud(gm->GamePlayPanel.get());
+  for (const auto* rigs : {&gm->TrasformerPlayers, &gm->FlyingCars})
+    for (const Ref<GameObject>& rig : *rigs)
+      if (rig)
+        for (WeaponLauncher* gun : rig->GetComponentsInChildren<WeaponLauncher>(true)) gun->crosshair = combat.crosshair;
   const LevelInfo* info = free ? &levels.freeMode
                                : (level >= 1 && level <= static_cast<int>(levels.levels.size()) ? &levels.levels[level - 1] : nullptr);
   if (info) {

@@ -20,6 +20,7 @@
 #include "platform/kits/HeroController.h"
 #include "platform/kits/PlayerManager.h"
 #include "platform/kits/Projectile.h"
+#include "platform/kits/ShotTracer.h"
 #include "platform/kits/WeaponController.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/physics/CharacterController.h"
@@ -44,8 +45,11 @@ void SetLayerDeep(GameObject* obj, int layer) {
 
 float CarRestHeight(const CarModel& m) { return m.wheelRadius - m.wheelY; }
 
-WeaponLauncher* AddLauncher(GameObject* muzzle, GameObject* shot, float fireRate, int ammo, const RigShared& s) {
+WeaponLauncher* AddLauncher(GameObject* muzzle, GameObject* shot, float fireRate, int ammo, Transform* view,
+                            const RigShared& s) {
   auto* l = muzzle->AddComponent<WeaponLauncher>();
+  // Shots go where the crosshair at the centre of the view sits.
+  l->aimFrom = view;
   l->projectileTemplate = shot;
   l->fireRate = fireRate;
   l->ammoMax = ammo;
@@ -201,10 +205,10 @@ GameObject* BuildShotEffect(World& w) {
   p->looping = false;
   p->duration = 0.2f;
   p->emissionRate = 0.f;
-  p->bursts.push_back({0.f, 14});
-  p->startLifetime = 0.35f;
-  p->startSpeed = 5.f;
-  p->startSize = 0.3f;
+  p->bursts.push_back({0.f, 18});
+  p->startLifetime = 0.4f;
+  p->startSpeed = 6.f;
+  p->startSize = 0.5f;
   p->endSizeFactor = 0.1f;
   p->startColor = Rgb(1.f, 0.85f, 0.4f);
   p->endColor = Rgb(1.f, 0.3f, 0.1f, 0.f);
@@ -218,6 +222,9 @@ GameObject* BuildShotTemplate(World& w, const char* name, const Vec4& color, int
   auto* p = shot->AddComponent<Projectile>();
   p->speed = speed;
   p->lifetime = 2.5f;
+  auto* tracer = shot->AddComponent<ShotTracer>();
+  tracer->colour = Vec4(glm::mix(Vec3(color), Vec3(1.f), 0.35f), 0.9f);  // a paler, hotter core of the shot's colour
+  tracer->length = speed * 0.06f;
   auto* d = shot->AddComponent<Damage>();
   d->damage = damage;
   d->effectTemplate = effect;
@@ -256,10 +263,11 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   cam->collisionLayers = LayerMask::Bit(0);
   cam->headBone = model.head->transform();
   cam->setEnabled(false);
-  AddLauncher(model.muzzleL, s.robotShot, info.fireRate, 40, s);
-  AddLauncher(model.muzzleR, s.robotShot, info.fireRate * 0.5f, 12, s);
+  AddLauncher(model.muzzleL, s.robotShot, info.fireRate, 40, s.robotCamera, s);
+  AddLauncher(model.muzzleR, s.robotShot, info.fireRate * 0.5f, 12, s.robotCamera, s);
   auto* weapons = robot->AddComponent<HeroWeapon>();
   weapons->TargetTag = {"RoboEnemy", "FlyEnemy"};
+  weapons->ShowCrosshair = true;
   weapons->setEnabled(false);
   robot->AddComponent<PlayerManager>();
   robot->AddComponent<DamageManager>()->HP = 700;
@@ -312,8 +320,8 @@ PlayerRig BuildPlayerRig(World& w, const RigInfo& info, int index, const RigShar
   flight->maxSpeed = info.flyMaxSpeed;
   flight->speed = 6.f;
   flight->simpleControl = true;
-  AddLauncher(flyer.muzzleL, s.flyerShot, info.fireRate * 1.5f, 60, s);
-  AddLauncher(flyer.muzzleR, s.flyerShot, info.fireRate * 1.5f, 60, s);
+  for (GameObject* muzzle : {flyer.muzzleL, flyer.muzzleR})
+    AddLauncher(muzzle, s.flyerShot, info.fireRate * 1.5f, 60, s.flyerCamera, s)->showCrosshair = true;
   auto* guns = fly->AddComponent<WeaponController>();
   guns->targetTags = {"RoboEnemy", "FlyEnemy"};
   fly->AddComponent<AudioSource>()->playOnAwake = false;

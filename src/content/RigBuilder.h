@@ -26,7 +26,8 @@ struct PlayerRig {
 };
 
 struct RigShared {
-  sf::Transform* robotCamera = nullptr;     ///< the camera the robot's hero camera places
+  sf::Transform* robotCamera = nullptr;     ///< the camera the robot's hero camera places; the robot's guns aim along it
+  sf::Transform* flyerCamera = nullptr;     ///< the flying car's camera; its guns aim along it
   sf::GameObject* robotShot = nullptr;      ///< projectile template of the robot's guns
   sf::GameObject* flyerShot = nullptr;      ///< projectile template of the flying car's guns
   sf::GameObject* shotEffect = nullptr;     ///< spark burst where a shot ends

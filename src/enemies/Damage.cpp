@@ -1,5 +1,6 @@
 #include "enemies/Damage.h"
 
+#include "level/CombatHud.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -11,8 +12,15 @@ void Damage::ExplosionDamage() {
     if (!c || c->isDestroyed()) continue;
     sf::GameObject* obj = c->gameObject();
     if (obj->CompareTag("RoboEnemy") || obj->CompareTag("FlyEnemy"))
-      sf::SendMessage(obj, "ApplyDamage", OwnerlessPackage());
+      Hurt(obj);
     if (auto* rb = obj->GetComponent<sf::Rigidbody>())
       rb->AddExplosionForce(ExplosionForce, centre, ExplosionRadius, kUpwardsModifier, sf::ForceMode::Force);
   }
+}
+
+int Damage::Hurt(sf::GameObject* obj) {
+  const int taken = ShotCarrier::Hurt(obj);
+  // The player sees a hit marker for every enemy a shot of theirs reaches.
+  if (taken > 0 && (obj->CompareTag("RoboEnemy") || obj->CompareTag("FlyEnemy"))) CombatHud::ReportEnemyHit(obj);
+  return taken;
 }

@@ -4,7 +4,8 @@
 // runs out, it spawns its effect and hurts with "ApplyDamage" {damage, no owner}: the object hit,
 // or, when explosive, every object tagged "RoboEnemy" or "FlyEnemy" in its blast sphere. A blast
 // also pushes every rigid body in the sphere away (strength ExplosionForce, upward modifier 3, as
-// a force), whatever its tag; both once per collider. Then it removes its projectile.
+// a force), whatever its tag; both once per collider. Then it removes its projectile. Every enemy
+// it hurts is reported to the combat HUD (the hit marker on the crosshair).
 #include "enemies/ShotCarrier.h"
 
 class Damage : public sf::BehaviourOf<Damage, ShotCarrier> {
@@ -15,4 +16,6 @@ public:
   static constexpr float kUpwardsModifier = 3.f;
 
   void ExplosionDamage() override;
+  /// Hurts `obj` as every carrier does and, when it is an enemy, shows the player the hit.
+  int Hurt(sf::GameObject* obj) override;
 };

@@ -1,5 +1,6 @@
 #include "enemies/DamageManager.h"
 
+#include "level/CombatHud.h"
 #include "level/MyGameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
@@ -26,7 +27,10 @@ void DamageManager::ApplyDamage(const sf::DamagePackage& package) {
     sf::AudioSource::PlayClipAtPoint(HitSound[static_cast<size_t>(i)], transform()->position());
   }
   HP -= package.damage;
-  if (IsPlayerForm()) MyGameManager::PlayerHealth -= package.damage;
+  if (IsPlayerForm()) {
+    MyGameManager::PlayerHealth -= package.damage;
+    if (package.damage > 0) CombatHud::ReportPlayerHit(package);  // the HUD marks where it came from
+  }
   if (sf::ParticleEffect* fire = OnFireParticle.get())
     if (HP < static_cast<int>(HPmax_ * 0.5)) fire->Play();
   if (HP <= 0 && !dead_) {

@@ -11,7 +11,8 @@
 // package that still lands in the frame of the death lowers HP but neither scores the kill again
 // nor spawns a second wreck.
 //
-// The player's forms mirror the shared health every frame, so every form shows the same value.
+// The player's forms mirror the shared health every frame, so every form shows the same value, and
+// report every hit that hurts them to the combat HUD, which marks where it came from.
 #include <memory>
 #include <vector>
 

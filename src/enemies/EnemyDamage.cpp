@@ -9,6 +9,6 @@ void EnemyDamage::ExplosionDamage() {
     if (!c || c->isDestroyed()) continue;
     sf::GameObject* obj = c->gameObject();
     if (obj->CompareTag("Player") || obj->CompareTag("FlyCar"))
-      sf::SendMessage(obj, "ApplyDamage", OwnerlessPackage());
+      Hurt(obj);
   }
 }

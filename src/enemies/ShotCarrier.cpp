@@ -9,6 +9,18 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 
+void ShotCarrier::Awake() { origin_ = transform()->position(); }
+
+sf::DamagePackage ShotCarrier::OwnerlessPackage() const {
+  sf::DamagePackage p{damage, nullptr};
+  const sf::GameObject* shooter = owner.get();
+  p.source = shooter ? shooter->transform()->position() : origin_;
+  p.hasSource = true;
+  return p;
+}
+
+int ShotCarrier::Hurt(sf::GameObject* obj) { return sf::SendMessage(obj, "ApplyDamage", OwnerlessPackage()); }
+
 void ShotCarrier::Start() {
   timetemp_ = sf::Time::time();
   if (RandomTimeActive) TimeActive = sf::Random::Range(TimeActive * 0.5f, TimeActive);
@@ -37,7 +49,7 @@ void ShotCarrier::NormalDamage(const sf::Collision& collision) {
   sf::GameObject* hit = collision.collider ? collision.collider->gameObject() : collision.gameObject;
   if (!hit) return;
   sf::Debug::Log(hit->name());
-  sf::SendMessage(hit, "ApplyDamage", OwnerlessPackage());
+  Hurt(hit);
 }
 
 void ShotCarrier::Active() {

@@ -36,6 +36,7 @@ public:
   /// True once activated.
   bool spent() const { return spent_; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnCollisionEnter(const sf::Collision& collision) override;
@@ -46,14 +47,21 @@ public:
   virtual void ExplosionDamage() = 0;
   /// Sends "ApplyDamage" to the object hit, whatever its tag (no receiver required).
   void NormalDamage(const sf::Collision& collision);
+  /// Where the shot left, world units.
+  const sf::Vec3& origin() const { return origin_; }
 
 protected:
   ShotCarrier() = default;
   ShotCarrier(const ShotCarrier&) = default;
-  /// {damage, no owner}: these shots name no killer.
-  sf::DamagePackage OwnerlessPackage() const { return sf::DamagePackage{damage, nullptr}; }
+  /// {damage, no owner}: these shots name no killer. The package still says where the damage
+  /// came from: the shooter while it exists, else where the shot left.
+  sf::DamagePackage OwnerlessPackage() const;
+  /// Sends "ApplyDamage" with OwnerlessPackage() to `obj` (no receiver required); returns how
+  /// many receivers took it.
+  virtual int Hurt(sf::GameObject* obj);
 
 private:
   double timetemp_ = 0.0;
+  sf::Vec3 origin_{0.f};
   bool spent_ = false;
 };

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DesktopInputSource.h"
+#include "app/desktop/DesktopInputSource.h"
 #include "app/desktop/InputSnapshot.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"

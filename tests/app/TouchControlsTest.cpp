@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DesktopInputSource.h"
+#include "app/desktop/DesktopInputSource.h"
 #include "app/desktop/InputSnapshot.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/DesktopInputSource.h"
+#include "app/desktop/DesktopInputSource.h"
 #include "app/desktop/InputSnapshot.h"
 #include "level/MyGameManager.h"
 #include "level/PlayArea.h"

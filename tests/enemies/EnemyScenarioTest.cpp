@@ -1,5 +1,6 @@
 // Level 1 of the real gameplay scene against its real enemies: standing among them the robot is
-// shot down and the level is lost by health; fighting them with its weapons it clears the level.
+// shot down and the level is lost by health. (Winning it through the player's input alone is
+// LevelWonByInputTest.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,13 +9,11 @@
 
 #include "content/GameScenes.h"
 #include "enemies/DamageManager.h"
-#include "platform/kits/WeaponLauncher.h"
 #include "level/MyGameManager.h"
 #include "level/TouchLayer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferencesStore.h"
 #include "profile/Preferences.h"
@@ -73,35 +72,6 @@ TEST_F(EnemyScenarioTest, StandingAmongTheEnemiesTheRobotIsShotDownAndTheLevelIs
   EXPECT_EQ(Enemies(), 4);
   Run(5 * 60);
   EXPECT_TRUE(gm->GameOver && gm->GameOver->activeInHierarchy());
-}
-
-TEST_F(EnemyScenarioTest, FightingWithTheRobotsWeaponsClearsTheLevel) {
-  ASSERT_EQ(Enemies(), 4);
-  // The player holds the fire button; the robot's weapon set fires the launcher in hand. The
-  // test walks the robot up to each enemy and levels the muzzles on it, as the player aims.
-  const std::vector<WeaponLauncher*> guns = robot->GetComponentsInChildren<WeaponLauncher>();
-  ASSERT_FALSE(guns.empty());
-  Input::SetButton("Fire1", true);
-  for (int frame = 0; frame < 60 * 150 && Enemies() > 0 && !MyGameManager::GameEnd; ++frame) {
-    GameObject* target = world->FindWithTag("RoboEnemy");
-    if (!target) target = world->FindWithTag("FlyEnemy");
-    if (!target) break;
-    StepUpTo(target, 12.f);
-    for (WeaponLauncher* g : guns) {
-      Transform* m = g->muzzle ? g->muzzle.get() : g->transform();
-      const Collider* c = target->GetComponent<Collider>();
-      const Vec3 aim = target->transform()->position() + (c ? c->center : Vec3(0.f, 1.f, 0.f));
-      m->LookAt(aim);
-    }
-    Run(1);
-  }
-  Input::SetButton("Fire1", false);
-  Run(2);
-  EXPECT_EQ(Enemies(), 0);
-  EXPECT_TRUE(MyGameManager::GameEnd);
-  EXPECT_GE(MyGameManager::PlayerHealth, 1) << "won, not lost";
-  Run(5 * 60);
-  EXPECT_TRUE(gm->LevelComplete && gm->LevelComplete->activeInHierarchy());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ bool Renderer::Init() {
       !depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment) ||
       !groundProgram_.Build("ground", kGroundVertex, kGroundFragment) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment) ||
-      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment)) {
+      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment) || !ribbons_.Init()) {
     Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
     return false;
   }
@@ -197,6 +197,7 @@ void Renderer::Shutdown() {
   groundProgram_.Destroy();
   skyProgram_.Destroy();
   particleProgram_.Destroy();
+  ribbons_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint vaos[] = {emptyVao_, groundVao_, particleVao_};
@@ -594,6 +595,10 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glDisable(GL_BLEND);
   }
   DrawParticles(f, view);
+  const RibbonPass::Counts ribbons = ribbons_.Draw(f, view.viewProj, fog, view.drawDistance);
+  stats_.streaks = ribbons.streaks;
+  stats_.bars = ribbons.bars;
+  stats_.drawCalls += ribbons.drawCalls;
 
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);

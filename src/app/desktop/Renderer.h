@@ -1,6 +1,7 @@
 #pragma once
 // Draws a RenderFrame with OpenGL 3.3: sky, ground grid, instanced meshes lit by the sun with an
-// optional shadow map, distance fog, particles, and the minimap's top-down view. Desktop front
+// optional shadow map, distance fog, particles, tracers and health bars, and the minimap's
+// top-down view. Desktop front
 // end only; every call needs the window's GL context current.
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/Letterbox.h"
+#include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/RenderFrame.h"
 
@@ -25,6 +27,8 @@ public:
     int culled = 0;         ///< mesh instances skipped (outside the view or the draw distance)
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int particles = 0;      ///< particles drawn
+    int streaks = 0;        ///< tracers drawn
+    int bars = 0;           ///< health bars drawn
   };
 
   Renderer();
@@ -75,6 +79,7 @@ private:
   bool ready_ = false;
   Stats stats_;
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
+  RibbonPass ribbons_;
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;

@@ -14,8 +14,18 @@
 #include "platform/kits/DamageBase.h"
 #include "platform/kits/Projectile.h"
 #include "platform/kits/SoundManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace sf {
+namespace {
+
+// How far past a surface of the firing rig the aim line goes on, units.
+constexpr float kPastOwnPart = 0.01f;
+// Most of the rig's own surfaces the aim line is cast past.
+constexpr int kMaxAimCasts = 8;
+
+}  // namespace
 
 void WeaponLauncher::Awake() {
   if (ammoMax < 0) ammoMax = 0;
@@ -48,6 +58,29 @@ void WeaponLauncher::FinishReloadIfDue() {
   }
 }
 
+Vec3 WeaponLauncher::AimPoint() const {
+  const Transform* from = muzzle ? muzzle.get() : transform();
+  const Transform* eye = aimFrom.get();
+  if (!eye) return from->position() + from->forward() * aimDistance;
+  const Vec3 origin = eye->position();
+  const Vec3 dir = eye->forward();
+  const Vec3 end = origin + dir * aimDistance;
+  // The line starts level with the muzzle: a lamp post between a chase camera and the robot is
+  // behind the shooter, not a target.
+  const float skip = std::max(0.f, glm::dot(from->position() - origin, dir));
+  if (skip >= aimDistance) return end;
+  const Transform* rig = ShotOwner()->transform();
+  Vec3 start = origin + dir * skip;
+  for (int i = 0; i < kMaxAimCasts; ++i) {
+    RaycastHit hit;
+    if (!Physics::Linecast(start, end, hit, aimMask, QueryTriggerInteraction::Ignore)) return end;
+    const GameObject* other = hit.collider ? hit.collider->gameObject() : nullptr;
+    if (!other || !other->transform()->IsChildOf(rig)) return hit.point;
+    start = hit.point + dir * kPastOwnPart;
+  }
+  return end;
+}
+
 bool WeaponLauncher::Shoot() {
   if (!active || !isActiveAndEnabled() || Time::timeScale() <= 0.f) return false;
   const GameObject* tmpl = projectileTemplate.get();
@@ -71,7 +104,11 @@ bool WeaponLauncher::Shoot() {
   World* world = gameObject()->world();
   const Transform* from = muzzle ? muzzle.get() : transform();
   const Vec3 position = from->position();
-  const Quat aim = from->rotation();
+  Quat aim = from->rotation();
+  if (const Transform* eye = aimFrom.get()) {
+    const Vec3 to = AimPoint() - position;
+    if (glm::dot(to, to) > 1e-6f) aim = math::LookRotation(to, eye->up());
+  }
   GameObject* shooter = ShotOwner();
   const int count = std::max(1, projectilesPerShot);
   lastProjectile_ = nullptr;
@@ -154,12 +191,27 @@ void WeaponLauncher::ContributeToFrame(RenderFrame& frame) const {
   frame.particles.push_back(marker);
 }
 
-void WeaponLauncher::ShowCrosshair() {
+bool WeaponLauncher::WantsCrosshair() const { return active && showCrosshair && isActiveAndEnabled(); }
+
+void WeaponLauncher::ShowCrosshair() { SetCrosshairWish(WantsCrosshair()); }
+
+void WeaponLauncher::OnDisable() {
+  // A rig put away (the robot folding into the car, a flying car removed) takes its crosshair along.
+  SetCrosshairWish(false);
+}
+
+void WeaponLauncher::SetCrosshairWish(bool want) {
   GameObject* c = crosshair.get();
-  const bool want = active && showCrosshair;
-  // Several launchers may share one crosshair: each only writes when its own wish changes.
+  // Each launcher only writes when its own wish changes, so the game may show or hide the
+  // crosshair itself while the launcher's wish stays the same.
   if (!c || want == crosshairShown_) return;
   crosshairShown_ = want;
+  if (!want) {
+    // Several launchers may share one crosshair (the two guns of a rig): it stays up while
+    // another one still wants it, whichever of them updates first.
+    for (const WeaponLauncher* other : gameObject()->world()->FindObjectsOfType<WeaponLauncher>())
+      if (other != this && other->crosshair.get() == c && other->WantsCrosshair()) return;
+  }
   c->SetActive(want);
 }
 

@@ -11,6 +11,12 @@
 // Pacing and reloading run on scaled game time: a frozen game (time scale 0) fires nothing and
 // reloads nothing.
 //
+// A launcher given `aimFrom` (the player's view camera) sends its shots from the muzzle toward
+// the first thing that transform's forward line meets, so they land where the crosshair sits:
+// the line skips the firing rig and trigger volumes, starts level with the muzzle (nothing
+// between the camera and the shooter is aimed at), and a line that meets nothing aims at the
+// point `aimDistance` ahead. Spread scatters around that direction as it does around the muzzle's.
+//
 // A seeking launcher (`lockOn`) locks onto the object of one of its target tags that lies nearest
 // the muzzle's line within `lockDistance` and `lockAngle`, hands it to its projectiles as their
 // homing target, and marks it in the drawn frame while the launcher is active. The markers draw
@@ -45,6 +51,11 @@ public:
   float fireRate = 10.f;               ///< shots per second at most; 0 or less: no limit
   int projectilesPerShot = 1;          ///< projectiles in one shot (a shotgun's pellets)
   float spread = 0.f;                  ///< degrees: each projectile leaves within this angle of the muzzle's forward
+
+  // --- aiming ---
+  Ref<Transform> aimFrom;       ///< aim along this transform's forward (the view camera); none: along the muzzle
+  float aimDistance = 400.f;    ///< units: how far that line looks, and the point aimed at when it meets nothing
+  uint32_t aimMask = ~(1u << 2);  ///< layers that line can meet: all but "Ignore Raycast"
 
   // --- ammunition ---
   bool infiniteAmmo = false;  ///< never runs dry, never reloads
@@ -84,11 +95,15 @@ public:
   GameObject* lastProjectile() const { return lastProjectile_.get(); }
   /// The owner given to the shots: `owner`, or the root of this launcher's object.
   GameObject* ShotOwner() const;
+  /// The world point the next shot aims at: what `aimFrom`'s line meets first, else the point
+  /// `aimDistance` along it; without `aimFrom`, `aimDistance` along the muzzle's forward.
+  Vec3 AimPoint() const;
   /// The object locked onto now, or nullptr.
   GameObject* lockedTarget() const { return locked_.get(); }
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void ContributeToFrame(RenderFrame& frame) const override;
 
   static void RegisterMethods(Methods<WeaponLauncher>& m) {
@@ -100,6 +115,10 @@ private:
   void ShootByName() { Shoot(); }
   void FinishReloadIfDue();
   void ShowCrosshair();
+  /// Shows or hides the crosshair for this launcher's wish; one shared by several launchers stays
+  /// up while any of them still wants it.
+  void SetCrosshairWish(bool want);
+  bool WantsCrosshair() const;
   void Seek();
 
   double nextShotTime_ = 0.0;   // scaled time from which the next shot may leave

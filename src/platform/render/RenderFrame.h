@@ -80,6 +80,26 @@ struct Particle {
   glm::vec4 colour{1.f};
 };
 
+/// A glowing streak (a tracer): a camera-facing ribbon from `tail` to `head`, brightest and full
+/// width at the head, fading to nothing at the tail. Drawn additively, so it glows over the scene.
+struct Streak {
+  glm::vec3 head{0.f};   ///< world metres, the bright end
+  glm::vec3 tail{0.f};   ///< world metres, the faded end
+  float width = 0.12f;   ///< metres across at the head
+  glm::vec4 colour{1.f}; ///< alpha scales the glow
+};
+
+/// A bar floating in the world (an enemy's health): camera-facing, `width` x `height` metres
+/// centred on `position`, filled from the left to `fill`.
+struct WorldBar {
+  glm::vec3 position{0.f};          ///< world metres, the bar's centre
+  float width = 1.6f;               ///< metres
+  float height = 0.2f;              ///< metres
+  float fill = 1.f;                 ///< 0..1 of the width filled
+  glm::vec4 fillColour{0.3f, 0.9f, 0.3f, 1.f};
+  glm::vec4 backColour{0.f, 0.f, 0.f, 0.6f};
+};
+
 struct MinimapMarker {
   enum class Kind : uint8_t { Player, Enemy, Other };
   Kind kind = Kind::Other;
@@ -107,6 +127,8 @@ struct RenderFrame {
   Ground ground;
   std::vector<MeshInstance> meshes;
   std::vector<Particle> particles;
+  std::vector<Streak> streaks;
+  std::vector<WorldBar> bars;
   MinimapView minimap;
 };
 

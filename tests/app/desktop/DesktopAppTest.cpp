@@ -226,6 +226,44 @@ TEST_F(DesktopAppTest, DrawsLitWorldUnderTheUiAndSavesItAsPng) {
   MeshLibrary::Clear();
 }
 
+TEST_F(DesktopAppTest, TracersGlowAndHealthBarsShowTheirFill) {
+  RenderFrame frame;
+  frame.camera = StreetCamera();
+  frame.ground.enabled = false;
+  frame.fog.enabled = false;
+  // A dark wall far behind, so the glow has something to light up.
+  frame.meshes.push_back(Box({0.f, 4.f, 40.f}, {60.f, 30.f, 1.f}, {0.08f, 0.08f, 0.1f, 1.f}));
+  Streak tracer;
+  tracer.tail = {-4.f, 3.f, 6.f};
+  tracer.head = {4.f, 3.f, 6.f};
+  tracer.width = 0.4f;
+  tracer.colour = {1.f, 0.3f, 0.2f, 1.f};
+  frame.streaks.push_back(tracer);
+  WorldBar bar;
+  bar.position = {0.f, 6.f, 10.f};
+  bar.width = 6.f;
+  bar.height = 1.f;
+  bar.fill = 0.5f;
+  bar.fillColour = {0.1f, 0.9f, 0.1f, 1.f};
+  bar.backColour = {0.f, 0.f, 0.f, 1.f};
+  frame.bars.push_back(bar);
+  const ImagePixels img = DrawOnce(frame, UiDrawList());
+  EXPECT_EQ(app_.LastFrameStats().world.streaks, 1);
+  EXPECT_EQ(app_.LastFrameStats().world.bars, 1);
+
+  const Rgb wall = At(img, PixelOf(frame.camera, img, {0.f, 0.5f, 39.f}).x, PixelOf(frame.camera, img, {0.f, 0.5f, 39.f}).y);
+  const glm::ivec2 head = PixelOf(frame.camera, img, {3.6f, 3.f, 6.f});
+  const glm::ivec2 tail = PixelOf(frame.camera, img, {-3.9f, 3.f, 6.f});
+  const Rgb bright = At(img, head.x, head.y), faint = At(img, tail.x, tail.y);
+  EXPECT_GT(bright.r, wall.r + 150) << "the head of the tracer glows";
+  EXPECT_GT(bright.r, faint.r + 80) << "and it fades toward the tail";
+  const glm::ivec2 filled = PixelOf(frame.camera, img, {-1.5f, 6.f, 10.f});
+  const glm::ivec2 empty = PixelOf(frame.camera, img, {1.5f, 6.f, 10.f});
+  const Rgb green = At(img, filled.x, filled.y), dark = At(img, empty.x, empty.y);
+  EXPECT_GT(green.g, green.r + 100) << "the left half of the bar is filled";
+  EXPECT_LT(dark.g, 30) << "the right half shows the dark back";
+}
+
 TEST_F(DesktopAppTest, KeepsTheDesignAspectWithBlackBars) {
   struct Case {
     int w, h;

@@ -9,6 +9,7 @@
 #include "platform/kits/DamageBase.h"
 #include "platform/kits/Projectile.h"
 #include "platform/kits/WeaponLauncher.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/TestWorld.h"
 
 namespace sf {
@@ -158,6 +159,75 @@ TEST_F(WeaponLauncherTest, MuzzleEffectAndCrosshairFollowTheLauncher) {
   launcher->active = false;
   Run();
   EXPECT_FALSE(cross->activeSelf());
+}
+
+TEST_F(WeaponLauncherTest, ACrosshairSharedByTwoGunsStaysUpWhileEitherIsInHand) {
+  GameObject* cross = world->Create("Crosshair");
+  cross->SetActive(false);
+  WeaponLauncher* second = world->Create("Gun 2", rig)->AddComponent<WeaponLauncher>();
+  second->projectileTemplate = bullet;
+  for (WeaponLauncher* l : {launcher, second}) {
+    l->crosshair = cross;
+    l->showCrosshair = true;
+  }
+  second->active = false;
+  Run();
+  ASSERT_TRUE(cross->activeSelf());
+  // The weapon in hand changes back and forth; whichever of the two updates first, the
+  // crosshair must not blink off.
+  for (int swap = 0; swap < 4; ++swap) {
+    launcher->active = !launcher->active;
+    second->active = !second->active;
+    Run();
+    EXPECT_TRUE(cross->activeSelf()) << "swap " << swap;
+  }
+  rig->SetActive(false);
+  EXPECT_FALSE(cross->activeSelf()) << "a rig put away takes its crosshair along";
+  rig->SetActive(true);
+  Run();
+  EXPECT_TRUE(cross->activeSelf());
+}
+
+TEST_F(WeaponLauncherTest, ShotsGoWhereTheViewLineMeetsSomethingFirst) {
+  // The eye sits behind and above the gun (at 0, 1, 2) and looks along +Z; a wall stands 20 ahead.
+  GameObject* eye = world->Create("Eye");
+  eye->transform()->setPosition({0.f, 3.f, -4.f});
+  launcher->aimFrom = eye->transform();
+  launcher->aimDistance = 100.f;
+  launcher->infiniteAmmo = true;
+  launcher->fireRate = 0.f;
+  auto box = [&](const char* name, GameObject* parent, const Vec3& at, bool trigger) {
+    GameObject* b = world->Create(name, parent);
+    b->transform()->setPosition(at);
+    auto* c = b->AddComponent<BoxCollider>();
+    c->size = {4.f, 4.f, 0.2f};
+    c->isTrigger = trigger;
+    return b;
+  };
+  GameObject* wall = box("Wall", nullptr, {0.f, 3.f, 20.1f}, false);
+  box("Shield", rig, {0.f, 3.f, 6.f}, false);        // the firing rig's own part: looked through
+  box("Pickup", nullptr, {0.f, 3.f, 10.f}, true);    // a trigger volume: looked through
+  box("Lamp post", nullptr, {0.f, 3.f, -1.f}, false);  // between the eye and the gun: not a target
+  Run();
+  struct Case { const char* what; bool wallUp; Vec3 aimed; };
+  for (const Case c : {Case{"the wall", true, {0.f, 3.f, 20.f}}, Case{"nothing: the far point", false, {0.f, 3.f, 96.f}}}) {
+    SCOPED_TRACE(c.what);
+    wall->SetActive(c.wallUp);
+    Run();
+    const Vec3 aim = launcher->AimPoint();
+    EXPECT_NEAR(aim.x, c.aimed.x, 1e-3f);
+    EXPECT_NEAR(aim.y, c.aimed.y, 1e-3f);
+    EXPECT_NEAR(aim.z, c.aimed.z, 1e-3f);
+    ASSERT_TRUE(launcher->Shoot());
+    const Transform* shot = launcher->lastProjectile()->transform();
+    EXPECT_NEAR(glm::distance(shot->position(), Vec3(0.f, 1.f, 2.f)), 0.f, 1e-4f) << "shots still leave the muzzle";
+    const Vec3 want = glm::normalize(c.aimed - Vec3(0.f, 1.f, 2.f));
+    EXPECT_GT(glm::dot(shot->forward(), want), 0.99999f);
+  }
+  launcher->aimFrom = nullptr;
+  ASSERT_TRUE(launcher->Shoot());
+  EXPECT_GT(glm::dot(launcher->lastProjectile()->transform()->forward(), math::kForward), 0.99999f)
+      << "without an eye the muzzle's own forward";
 }
 
 TEST_F(WeaponLauncherTest, ShotSoundPlaysAtTheMuzzle) {

@@ -1,0 +1,185 @@
+#pragma once
+// A player at the keyboard and mouse, as a scenario test drives one in the real gameplay scene.
+// It reads only what the screen shows a player (where the enemies are, what the robot's camera
+// looks at, whether an enemy is in plain sight) and answers with input alone: "Horizontal" and
+// "Vertical" to walk, "Mouse X" and "Mouse Y" to look, "Fire1" to shoot. It never moves, turns,
+// aims or damages anything itself.
+//
+// Its plan, each frame: take the nearest enemy; walk the streets toward it (along its street once
+// on it) until the enemy is in sight and near; then stand, turn the view
+// onto it (leading a moving one a little) and hold the trigger while the crosshair is on it.
+#include <cmath>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace sf::test {
+
+class AimingPlayer {
+public:
+  /// Streets run every `streetPitch` units in x and z through the origin (the city's grid); the
+  /// player stands and shoots once an enemy in sight is nearer than `fightDistance` units.
+  AimingPlayer(World& world, GameObject* robot, Transform* camera, float fightDistance = 32.f, float streetPitch = 60.f)
+      : world_(world), robot_(robot), camera_(camera), fight_(fightDistance), pitch_(streetPitch) {}
+
+  /// Sets this frame's input. Call before each frame.
+  void Step() {
+    GameObject* target = robot_ && camera_ ? NearestEnemy() : nullptr;
+    if (target != target_.get()) lastAim_ = Vec3(0.f);
+    target_ = target;
+    if (!target) {
+      Release();
+      return;
+    }
+    const Vec3 aim = AimPoint(target);
+    const float dist = glm::distance(robot_->transform()->position(), aim);
+    const bool inSight = InSight(target, aim);
+    // Held up (a ramp, a parked car) with the enemy in plain sight, the player shoots from there.
+    if (!inSight || (dist > fight_ && stuck_ < 2)) {
+      Walk(StreetWaypoint(target->transform()->position()));
+      Look(aim, false);
+      Fire(false);
+      return;
+    }
+    Input::SetAxis("Horizontal", 0.f);
+    Input::SetAxis("Vertical", 0.f);
+    Fire(Look(aim, true));
+  }
+  /// Lets go of every axis and the trigger.
+  void Release() {
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) Input::SetAxis(axis, 0.f);
+    Fire(false);
+  }
+  GameObject* target() const { return target_.get(); }
+  /// Frames the trigger was held so far.
+  int firingFrames() const { return firingFrames_; }
+
+private:
+  static constexpr float kDegreesPerMouseUnit = 4.f;  // the robot camera's look speed per frame
+  static constexpr float kOnTarget = 2.5f;       // degrees off the aim point the trigger is pulled
+  static constexpr float kShotSpeed = 90.f;      // units/s, to lead a moving enemy
+
+  GameObject* NearestEnemy() const {
+    GameObject* best = nullptr;
+    float bestD = 1e9f;
+    for (const char* tag : {"RoboEnemy", "FlyEnemy"})
+      for (GameObject* e : world_.FindGameObjectsWithTag(tag)) {
+        const float d = glm::distance(e->transform()->position(), robot_->transform()->position());
+        if (d < bestD) {
+          bestD = d;
+          best = e;
+        }
+      }
+    return best;
+  }
+  // The middle of the enemy's body, a little ahead of where it moves.
+  Vec3 AimPoint(GameObject* e) {
+    const Collider* c = e->GetComponent<Collider>();
+    const Vec3 centre = e->transform()->position() + e->transform()->rotation() * (c ? c->center : Vec3(0.f));
+    const Vec3 velocity = lastAim_ == Vec3(0.f) ? Vec3(0.f) : (centre - lastAim_) * 60.f;
+    lastAim_ = centre;
+    const float flight = glm::distance(camera_->position(), centre) / kShotSpeed;
+    return centre + velocity * flight;
+  }
+  // Whether the line from the robot's head to the enemy is clear, as the player sees it.
+  bool InSight(GameObject* e, const Vec3& aim) const {
+    const Vec3 eye = robot_->transform()->position() + Vec3(0.f, 2.5f, 0.f);
+    RaycastHit hit;
+    if (!Physics::Linecast(eye, aim, hit, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) return true;
+    const GameObject* h = hit.collider ? hit.collider->gameObject() : nullptr;
+    return h && (h->transform()->IsChildOf(e->transform()) || h->transform()->IsChildOf(robot_->transform()));
+  }
+  float Line(float v) const { return std::round(v / pitch_) * pitch_; }
+  // Along the streets: straight at the enemy on the robot's own street; else along the street the
+  // robot is on to the crossing in line with the enemy, then along the enemy's street.
+  Vec3 StreetWaypoint(const Vec3& enemy) const {
+    const Vec3 p = robot_->transform()->position();
+    const float cx = Line(enemy.x), cz = Line(enemy.z);
+    const float sx = Line(p.x), sz = Line(p.z);
+    const bool onNorthSouth = std::abs(p.x - sx) < 7.f, onEastWest = std::abs(p.z - sz) < 7.f;
+    if ((onNorthSouth && std::abs(enemy.x - sx) < 8.f) || (onEastWest && std::abs(enemy.z - sz) < 8.f)) return enemy;
+    if (onNorthSouth && onEastWest) return sx != cx ? Vec3(cx, 0.f, sz) : Vec3(sx, 0.f, cz);
+    if (onEastWest) return Vec3(cx, 0.f, sz);
+    if (onNorthSouth) return Vec3(sx, 0.f, cz);
+    return Vec3(sx, 0.f, sz);
+  }
+  // Walks toward `to` relative to the view, as the stick would; a walk that gets nowhere for a
+  // second (a parked car, a ramp in the way) steps aside for a while, twice to one side, then
+  // twice to the other.
+  void Walk(const Vec3& to) {
+    const Vec3 p = robot_->transform()->position();
+    if (++walkFrames_ % 60 == 0) {
+      if (glm::distance(p, lastSpot_) < 1.f) {
+        ++stuck_;
+        sidestep_ = 75;
+        if (stuck_ % 2 == 0) side_ = -side_;
+      } else if (sidestep_ == 0) {
+        stuck_ = 0;
+      }
+      lastSpot_ = p;
+    }
+    Vec3 d = to - p;
+    d.y = 0.f;
+    if (sidestep_ > 0) {
+      --sidestep_;
+      d = math::Normalized(d);
+      d = Vec3(d.z, 0.f, -d.x) * side_ + d * 0.2f;  // mostly sideways, a little on
+    }
+    if (glm::length(d) < 0.5f) {
+      Input::SetAxis("Horizontal", 0.f);
+      Input::SetAxis("Vertical", 0.f);
+      return;
+    }
+    d = glm::normalize(d);
+    Vec3 f = camera_->forward();
+    f.y = 0.f;
+    f = math::Normalized(f);
+    const Vec3 r(f.z, 0.f, -f.x);
+    float v = glm::dot(d, f), h = glm::dot(d, r);
+    const float m = std::max(std::abs(v), std::abs(h));
+    Input::SetAxis("Vertical", v / m);
+    Input::SetAxis("Horizontal", h / m);
+  }
+  // Turns the view toward `at` with the mouse; returns whether the crosshair is on it.
+  bool Look(const Vec3& at, bool standing) {
+    const Vec3 f = camera_->forward();
+    const Vec3 d = glm::normalize(at - camera_->position());
+    Vec3 ff(f.x, 0.f, f.z), dd(d.x, 0.f, d.z);
+    ff = math::Normalized(ff);
+    dd = math::Normalized(dd);
+    const Vec3 right(ff.z, 0.f, -ff.x);
+    const float yawErr = std::atan2(glm::dot(dd, right), glm::dot(dd, ff)) * math::kRad2Deg;
+    // Pitch down is positive, as the camera counts it.
+    const float pitchErr = (std::asin(math::Clamp(-d.y, -1.f, 1.f)) - std::asin(math::Clamp(-f.y, -1.f, 1.f))) * math::kRad2Deg;
+    auto mouse = [](float degrees) { return math::Clamp(degrees / kDegreesPerMouseUnit, -1.f, 1.f); };
+    Input::SetAxis("Mouse X", standing ? mouse(yawErr) : 0.f);
+    Input::SetAxis("Mouse Y", -mouse(pitchErr));
+    return std::abs(yawErr) < kOnTarget && std::abs(pitchErr) < kOnTarget;
+  }
+  void Fire(bool on) {
+    Input::SetButton("Fire1", on);
+    firingFrames_ += on;
+  }
+
+  World& world_;
+  Ref<GameObject> robot_;
+  Ref<Transform> camera_;
+  float fight_;
+  float pitch_;
+  Ref<GameObject> target_;
+  Vec3 lastAim_{0.f};
+  int firingFrames_ = 0;
+  int walkFrames_ = 0;
+  Vec3 lastSpot_{0.f};
+  int sidestep_ = 0;
+  int stuck_ = 0;  // seconds in a row the walk got nowhere
+  float side_ = 1.f;
+};
+
+}  // namespace sf::test
