@@ -120,7 +120,7 @@ TEST_F(BrokenInputRunTest, TemporaryFilesLeftByAKilledRunAreRemovedAtStart) {
   fs::last_write_time(kept[1], old);
   fs::last_write_time(kept[2], old);
 
-  Result r = RunGame("--headless --frames 1 --data-dir " + dir);
+  Result r = RunGame("--headless --verbose --frames 1 --data-dir " + dir);  // the line is information
   ASSERT_EQ(r.status, 0) << r.out;
   for (const std::string& p : stale) EXPECT_FALSE(fs::exists(p)) << p;
   for (const std::string& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
