@@ -55,9 +55,7 @@ TEST_F(CoinPickupTest, NoCoinStandsInTheRobotsWayAtASpawnPoint) {
 
 TEST_F(CoinPickupTest, TakingACoinBurstsGoldGlitterAroundTheFlyingCar) {
   PlayPastBriefing(2, 1, 1);
-  Input::SetKey(KeyCode::E, true);
-  Run(1);
-  Input::SetKey(KeyCode::E, false);
+  Press(KeyCode::E);
   Run(150);
   ASSERT_EQ(MyGameManager::CurPlayerType, 2);
   ASSERT_TRUE(world->Click("GameCanvas/CarCanvas/CarPanel/btnFly"));

@@ -30,32 +30,6 @@ protected:
     MyGameManager::GameEnd = false;
     MyGameManager::GamePaused = false;
   }
-  std::string Text(const std::string& path) const {
-    GameObject* o = world->Find(path);
-    auto* t = o ? o->GetComponent<sf::Text>() : nullptr;
-    return t ? t->text : "<no text at " + path + ">";
-  }
-  bool Active(const Ref<GameObject>& o) const { return o && o->activeInHierarchy(); }
-  void Press(KeyCode k) {
-    Input::SetKey(k, true);
-    Run(1);
-    Input::SetKey(k, false);
-    Run(1);
-  }
-  /// Loads the gameplay scene on the profile as it is and closes the briefing with its button.
-  void StartOnTheProfile() {
-    world.reset();
-    Time::Reset();
-    Input::Reset();
-    Debug::ClearRecord();
-    world = std::make_unique<World>();
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
-    gm = MyGameManager::Instance.get();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(1);
-  }
   /// Lock-on markers of the robot's weapon in hand in the drawn frame.
   int Markers(const WeaponLauncher* gun) const {
     int n = 0;
@@ -82,17 +56,18 @@ TEST_F(MainSceneLevelRunTest, AProfileTheSceneCannotPlayStartsChallengeLevelOneA
     p->Reset();
     if (c.gameMode >= 0) p->SetGameMode(c.gameMode);
     if (c.level >= 0) p->SetLevel(c.level);
-    StartOnTheProfile();
+    StartScene();
+    CloseBriefing();
     EXPECT_EQ(Debug::Count(c.error), 1) << Errors();
     EXPECT_EQ(gm->mode(), 2);
     EXPECT_EQ(gm->playedLevel(), 1);
-    EXPECT_EQ(Text("GameCanvas/GamePlayPanel/LevelName"), "MISSION 1  DOWNTOWN PATROL");
+    EXPECT_EQ(TextAt("GameCanvas/GamePlayPanel/LevelName"), "MISSION 1  DOWNTOWN PATROL");
 
     // Five seconds of play: level 1's enemies are there and nothing has been won.
     Run(5 * 60);
-    EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "3/3");
-    EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/FlyEnemies"), "1/1");
-    EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Clock/Timer"), "02:55") << "level 1's three minutes run";
+    EXPECT_EQ(TextAt("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "3/3");
+    EXPECT_EQ(TextAt("GameCanvas/GamePlayPanel/Status/FlyEnemies"), "1/1");
+    EXPECT_EQ(TextAt("GameCanvas/GamePlayPanel/Clock/Timer"), "02:55") << "level 1's three minutes run";
     EXPECT_FALSE(MyGameManager::GameEnd);
     EXPECT_FALSE(Active(gm->LevelComplete));
     EXPECT_EQ(p->Coins(), 0) << "no reward paid";
@@ -104,19 +79,13 @@ TEST_F(MainSceneLevelRunTest, EscapeTogglesPauseWhileTheLevelIsPlayedInEveryForm
   Preferences* p = Preferences::Instance();
   p->SetGameMode(2);
   p->SetItemselected(1);
-  world.reset();
-  world = std::make_unique<World>();
-  ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-  Run(2);
-  gm = MyGameManager::Instance.get();
-  ASSERT_NE(gm, nullptr);
+  StartScene();
 
   // Under the briefing the level is not being played yet.
   Press(KeyCode::Escape);
   EXPECT_FALSE(MyGameManager::GamePaused);
   EXPECT_FALSE(Active(gm->pausePanel));
-  ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-  Run(1);
+  CloseBriefing();
 
   // The robot: Escape pauses as the pause button does, and resumes as the panel's button does.
   Press(KeyCode::Escape);
@@ -213,7 +182,7 @@ TEST_F(MainSceneLevelRunTest, TheGameOverPanelSaysWhetherTimeOrHealthRanOut) {
     ASSERT_TRUE(MyGameManager::GameEnd);
     EXPECT_EQ(MyGameManager::PlayerHealth >= 1, c.outOfTime);
     EXPECT_TRUE(world->Find(c.panel)->activeInHierarchy());
-    EXPECT_EQ(Text(std::string(c.panel) + "/Card/Hint"), c.reason);
+    EXPECT_EQ(TextAt(std::string(c.panel) + "/Card/Hint"), c.reason);
   }
 }
 
@@ -237,7 +206,7 @@ TEST_F(MainSceneLevelRunTest, APlayersKillScoresOnTheScenesScoreKeeper) {
   SendMessage(enemies[1], "ApplyDamage", DamagePackage{1000, {}});
   Run(2);
   EXPECT_EQ(keeper->Killed, 1);
-  EXPECT_EQ(Text("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "1/3");
+  EXPECT_EQ(TextAt("GameCanvas/GamePlayPanel/Status/RoboEnemies"), "1/3");
   EXPECT_EQ(Errors(), "");
 }
 

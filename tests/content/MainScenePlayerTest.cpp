@@ -38,12 +38,6 @@ class MainScenePlayerTest : public test::GameSceneTest {
 protected:
   // Level 1 of the challenge with player `rig`, past the briefing.
   void Play(int rig) { PlayPastBriefing(2, 1, rig); }
-  void Press(KeyCode k) {
-    Input::SetKey(k, true);
-    Run(1);
-    Input::SetKey(k, false);
-    Run(1);
-  }
   static int Shots(GameObject* rig) {
     int n = 0;
     for (WeaponLauncher* l : rig->GetComponentsInChildren<WeaponLauncher>(true)) n += l->shotsFired();

@@ -55,18 +55,7 @@ protected:
     gm = MyGameManager::Instance.get();
     ASSERT_NE(gm, nullptr);
   }
-  std::string Text(const std::string& path) const {
-    GameObject* o = world->Find(path);
-    auto* t = o ? o->GetComponent<sf::Text>() : nullptr;
-    return t ? t->text : "<no text at " + path + ">";
-  }
-  bool Active(const Ref<GameObject>& o) const { return o && o->activeInHierarchy(); }
-  void Press(KeyCode k) {
-    Input::SetKey(k, true);
-    Run(1);
-    Input::SetKey(k, false);
-    Run(1);
-  }
+  std::string Text(const std::string& path) const { return TextAt(path); }
   void RunSeconds(float s) { Run(static_cast<int>(s * 60.f + 0.5f)); }
   GameObject* Followed() const { return gm->MiniMap->GetComponent<MiniMap>()->target(); }
 };

@@ -13,11 +13,13 @@
 #include "level/TouchLayer.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/PreferencesStore.h"
+#include "platform/ui/Text.h"
 #include "profile/Preferences.h"
 #include "support/TestWorld.h"
 
@@ -48,26 +50,49 @@ protected:
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
-  /// A fresh world on a stored profile (game mode, level, rig; the tutorial already seen) with
-  /// "Main_Scene 1" loaded and the briefing closed; `gm` is its manager.
-  void PlayPastBriefing(int gameMode, int level, int rig) {
+  /// A fresh world with "Main_Scene 1" loaded on the profile as it is, two frames in, the
+  /// briefing up; `gm` is its manager.
+  void StartScene() {
     world.reset();
     Time::Reset();
     Input::Reset();
     Debug::ClearRecord();
     world = std::make_unique<World>();
+    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
+    Run(2);
+    gm = MyGameManager::Instance.get();
+    ASSERT_NE(gm, nullptr);
+  }
+  /// Closes the briefing with its button.
+  void CloseBriefing() {
+    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+    Run(2);
+  }
+  /// A fresh world on a stored profile (game mode, level, rig; the tutorial already seen) with
+  /// "Main_Scene 1" loaded and the briefing closed; `gm` is its manager.
+  void PlayPastBriefing(int gameMode, int level, int rig) {
     Preferences* p = Preferences::Instance();
     p->SetGameMode(gameMode);
     p->SetLevel(level);
     p->SetItemselected(rig);
     PreferencesStore::Shared().SetInt("TutOnce", 1);
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
-    gm = MyGameManager::Instance.get();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(2);
+    StartScene();
+    CloseBriefing();
   }
+  /// Presses a key for one frame (down in that frame, up in the next).
+  void Press(KeyCode k) {
+    Input::SetKey(k, true);
+    Run(1);
+    Input::SetKey(k, false);
+    Run(1);
+  }
+  /// The text of the UI text at this object path.
+  std::string TextAt(const std::string& path) const {
+    GameObject* o = world->Find(path);
+    auto* t = o ? o->GetComponent<sf::Text>() : nullptr;
+    return t ? t->text : "<no text at " + path + ">";
+  }
+  static bool Active(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
   /// Every error line logged so far, one a line ("" when none).
   static std::string Errors() {
     std::string out;

@@ -416,5 +416,32 @@ TEST_F(DesktopAppTest, F11TogglesFullScreen) {
   EXPECT_FALSE(app_.GetWindow().IsFullscreen());
 }
 
+TEST_F(DesktopAppTest, F3ShowsTheFrameOverlayBesideTheHudsStatusCardNotOverIt) {
+  // Where the gameplay HUD puts its status card and, on it, the health bar (design pixels).
+  const DesignRect card{20.f, 18.f, 340.f, 122.f};
+  UiDrawList hud;
+  hud.AddRect(card, {0.05f, 0.07f, 0.11f, 1.f}, 14.f);
+  hud.AddRect({84.f, 32.f, 258.f, 22.f}, {0.3f, 0.85f, 0.35f, 1.f});
+  const ImagePixels plain = DrawOnce(RenderFrame{}, hud);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F3;
+  e.key.windowID = SDL_GetWindowID(app_.GetWindow().Handle());
+  SDL_PushEvent(&e);
+  const ImagePixels withOverlay = DrawOnce(RenderFrame{}, hud);
+  ASSERT_EQ(plain.width, withOverlay.width);
+  ASSERT_EQ(plain.height, withOverlay.height);
+
+  int changed = 0, changedOnCard = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      if (plain.At(x, y) == withOverlay.At(x, y)) continue;
+      ++changed;
+      changedOnCard += x >= card.x && x < card.Right() && y >= card.y && y < card.Bottom();
+    }
+  EXPECT_GT(changed, 500) << "F3 shows the overlay";
+  EXPECT_EQ(changedOnCard, 0) << "the overlay covers the status card";
+}
+
 }  // namespace
 }  // namespace sf::desktop
