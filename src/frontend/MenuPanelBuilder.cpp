@@ -62,6 +62,7 @@ GameObject* MenuPanelBuilder::Screen(const std::string& name, const std::string&
 void MenuPanelBuilder::Dress(GameObject* panel, const std::string& title) {
   // The backdrop takes clicks, so nothing of a screen below it can be pressed.
   panel->AddComponent<Image>()->color = BackdropColour();
+  if (title.empty()) return;
   Image* band = UiFactory::CreatePanel(panel, "TitleBand", {0.f, 0.f, kFrameW, kTitleHeight}, CardColour());
   band->raycastTarget = false;
   UiFactory::CreateText(panel, "Title", {0.f, 10.f, kFrameW, kTitleHeight - 20.f}, title, 48.f, TitleColour());

@@ -65,7 +65,8 @@ public:
 
   /// A full-frame screen panel with the backdrop and a title band; starts inactive unless `active`.
   sf::GameObject* Screen(const std::string& name, const std::string& title, bool active = false);
-  /// Gives a panel made by EmptyPanel the look of a screen: the backdrop and a title band.
+  /// Gives a panel made by EmptyPanel the look of a screen: the backdrop and, unless `title` is
+  /// empty, a title band.
   void Dress(sf::GameObject* panel, const std::string& title);
   /// A plain full-frame container under `parent` (a screen's sub-page), inactive unless `active`.
   sf::GameObject* Group(sf::GameObject* parent, const std::string& name, const sf::DesignRect& rect,
