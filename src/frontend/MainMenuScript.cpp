@@ -102,29 +102,21 @@ void MainMenuScript::btn_help() {
   SetActive(helpScreenPanel, true);
 }
 
-void MainMenuScript::btnHelp_Robot() {
-  SetActive(Help_Robo, true);
-  SetActive(Help_Car, false);
-  SetActive(Help_Fly, false);
+void MainMenuScript::ShowHelpPage(const Ref<GameObject>& page) {
+  SetActive(page, true);
+  for (const Ref<GameObject>* other : {&Help_Robo, &Help_Car, &Help_Fly})
+    if (other != &page) SetActive(*other, false);
 }
 
-void MainMenuScript::btnHelp_Car() {
-  SetActive(Help_Car, true);
-  SetActive(Help_Robo, false);
-  SetActive(Help_Fly, false);
-}
+void MainMenuScript::btnHelp_Robot() { ShowHelpPage(Help_Robo); }
 
-void MainMenuScript::btnHelp_Fly() {
-  SetActive(Help_Fly, true);
-  SetActive(Help_Robo, false);
-  SetActive(Help_Car, false);
-}
+void MainMenuScript::btnHelp_Car() { ShowHelpPage(Help_Car); }
+
+void MainMenuScript::btnHelp_Fly() { ShowHelpPage(Help_Fly); }
 
 void MainMenuScript::help_Back() {
   Click();
-  SetActive(Help_Robo, true);
-  SetActive(Help_Car, false);
-  SetActive(Help_Fly, false);
+  ShowHelpPage(Help_Robo);
   SetActive(MainMenu, true);
   SetActive(helpScreenPanel, false);
 }
