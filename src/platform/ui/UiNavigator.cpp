@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -28,6 +29,8 @@ bool ReadsBefore(const ReachableControl& a, const ReachableControl& b) {
 }  // namespace
 
 void UiNavigator::Update() {
+  // A full-screen ad covers the menu: its keys are not the menu's.
+  if (AdOverlay::IsShowing()) return;
   World* world = gameObject()->world();
   UiSystem& ui = UiSystem::Of(*world);
   const Move move = ReadMove();

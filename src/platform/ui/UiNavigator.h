@@ -13,7 +13,8 @@
 // or presses, and follows to the new screen when the focused control goes away. Moving onto a
 // control of a scrolling list scrolls the list until the control is in sight.
 //
-// Put one on the canvas of a menu scene; a scene without one gets no keyboard navigation.
+// Nothing moves or is pressed while a full-screen ad covers the game. Put one on the canvas of a
+// menu scene; a scene without one gets no keyboard navigation.
 #include "platform/core/Behaviour.h"
 
 namespace sf {

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -108,6 +109,16 @@ TEST_F(UiNavigatorTest, APopUpHoldsTheFocusAndEscapePressesItsCancelButtonFirst)
   Press(KeyCode::Return);
   EXPECT_EQ(pressed, "No Back ");
   EXPECT_EQ(Focused(), "Play");
+  // A full-screen ad over the menu takes the keys: nothing below it is pressed.
+  AdOverlayState ad;
+  ad.network = "AdMob";
+  ad.kind = "interstitial";
+  ad.totalSeconds = 30.0;
+  ASSERT_TRUE(AdOverlay::Begin(ad, {}));
+  Press(KeyCode::Return);
+  Press(KeyCode::Escape);
+  EXPECT_EQ(pressed, "No Back ");
+  AdOverlay::Clear();
   Input::SetButton("Submit", true);
   Run(1);
   Input::SetButton("Submit", false);
