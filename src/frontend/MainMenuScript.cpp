@@ -128,9 +128,9 @@ void MainMenuScript::btn_Exit() {
 
 void MainMenuScript::btn_Exit_Yes() {
   Click();
-  // Commit the profile before the front end winds down, so nothing hangs on the way out.
-  if (!PreferencesStore::Shared().Save())
-    Debug::LogWarning("Exit: the profile could not be written now; the game tries again as it closes.");
+  // Commit the profile now, before the front end winds down (a failing save logs itself, and the
+  // shut-down tries once more).
+  PreferencesStore::Shared().Save();
   Application::Quit();
 }
 
