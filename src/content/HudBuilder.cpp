@@ -9,7 +9,7 @@
 #include "level/TouchLayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/input/DesktopBindings.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchOnlyControls.h"
 #include "platform/input/TouchZone.h"
@@ -140,8 +140,8 @@ Button* KeyBtn(GameObject* parent, const std::string& name, const DesignRect& r,
 // The HUD's weapon switch (robot) and landing button (flying car) share the top of the column.
 void BuildFormButtons(GameObject* hud, MyGameManager* gm) {
   // The weapon key is the second fire's first key, which swaps the flying car's gun as well.
-  const std::string weaponKey = DesktopBindings::KeyLabel("Fire2");
-  const KeyCode weaponCode = KeyFromName(DesktopBindings::Find("Fire2")->keys.front()).value_or(KeyCode::None);
+  const std::string weaponKey = InputBindings::KeyLabel("Fire2");
+  const KeyCode weaponCode = KeyFromName(InputBindings::Find("Fire2")->keys.front()).value_or(KeyCode::None);
   gm->SweatchWeaponButton = KeyBtn(hud, "btnSwitchWeapon", Column(kRow0), "WEAPON", weaponCode, weaponKey, gm,
                                    "switchWeapons", kGrey)->gameObject();
   // T is the manager's own landing key; the button only names it.
@@ -224,7 +224,7 @@ void BuildAirControls(GameObject* layerRoot, MyGameManager* gm, std::vector<Ref<
   touchOnly.push_back(transform->gameObject());
   Key(tc, "View", Column(kRow1), KeyCode::C, WithKey("VIEW", "C"));
   touchOnly.push_back(Stick(tc, "LookStick", {1040.f, 340.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL")->gameObject());
-  Hold(tc, "NextWeapon", Bottom(0), "Fire2", WithKey("GUN", DesktopBindings::KeyLabel("Fire2")), false);
+  Hold(tc, "NextWeapon", Bottom(0), "Fire2", WithKey("GUN", InputBindings::KeyLabel("Fire2")), false);
   // Slot 7 is the robot's third-person view; landing is the HUD's LAND button (or T).
   TouchZone* spare = Key(tc, "Spare", Bottom(1), KeyCode::None, "");
   spare->SetGraphicVisible(false);
@@ -249,11 +249,11 @@ void BuildCarControls(GameObject* canvas, MyGameManager* gm, std::vector<Ref<Gam
 
 // The first flight's lessons: the desktop keys and mouse first, then the touch screen's sticks.
 std::string FlightTutorialText() {
-  const std::string look = DesktopBindings::MouseName(DesktopBindings::kLookButton);
+  const std::string look = InputBindings::MouseName(InputBindings::kLookButton);
   return "W / S: faster, slower.   A / D: turn.\n"
          "Hold the " + look + " and move the mouse: pitch and roll.\n"
-         "Fire: " + DesktopBindings::Describe("Fire1") + ".\n"
-         "Next gun: " + DesktopBindings::Describe("Fire2") + ".\n"
+         "Fire: " + InputBindings::KeyboardText("Fire1") + ".\n"
+         "Next gun: " + InputBindings::KeyboardText("Fire2") + ".\n"
          "C: camera view.   T or LAND: drive again, or come down onto a green-lit pad.\n"
          "On a touch screen: left stick to turn and speed, right stick to pitch and roll.";
 }

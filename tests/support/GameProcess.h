@@ -1,6 +1,6 @@
 #pragma once
-// Runs the game binary in a child process, the way players and scripts do, and collects what it
-// printed on stdout and stderr.
+// Runs the game binary in a child process, the way players and scripts do, and collects its exit
+// status and what it printed.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,15 +9,14 @@
 namespace sf::test {
 
 struct GameRun {
-  int status = -1;  ///< exit status, -1 when it did not exit normally
-  std::string out;  ///< stdout and stderr
+  int status = -1;  ///< exit status; -1 when it did not exit normally
+  std::string out;  ///< what the run printed (see the two functions below)
 };
 
-/// `prefix` goes before the binary: environment settings, or a shell that limits the child.
-inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "") {
-  const std::string cmd = prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1";
+/// Runs `command` in a shell and collects its standard output and exit status.
+inline GameRun RunCommand(const std::string& command) {
   GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
   char buf[4096];
   size_t n;
@@ -25,6 +24,17 @@ inline GameRun RunGameBinary(const std::string& args, const std::string& prefix 
   const int st = pclose(p);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
+}
+
+/// The game with `args`; `out` is its standard output only (the JSON of --print-prefs, say).
+inline GameRun RunGame(const std::string& args) {
+  return RunCommand(std::string(SHIFTFORM_BINARY) + " " + args + " 2>/dev/null");
+}
+
+/// The game with `args`, `prefix` before the binary (environment settings, or a shell that limits
+/// the child); `out` holds standard output and standard error together.
+inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "") {
+  return RunCommand(prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1");
 }
 
 }  // namespace sf::test

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/DesktopBindings.h"
+#include "platform/input/InputBindings.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,6 +17,32 @@ constexpr float kControllerActive = 0.3f;
 
 bool Held(const desktop::InputSnapshot& s, MouseButton b) {
   return b != MouseButton::None && s.mouseHeld[static_cast<size_t>(b)];
+}
+
+// A controller input of the binding table: a button by name, or a trigger pulled past half way.
+bool ControllerHeld(const desktop::InputSnapshot& s, const std::string& control) {
+  if (control == "left trigger") return s.leftTrigger > 0.5f;
+  if (control == "right trigger") return s.rightTrigger > 0.5f;
+  return s.controllerButtons.Held(control);
+}
+
+// The keys and buttons of the binding table that a held key, mouse button or controller input
+// drives (the axes, mouse motion and the sticks are read by Poll itself). A mouse press that
+// lands on the UI (`overUi`) belongs to the UI, not to the weapons.
+void AddBoundKeysAndButtons(const desktop::InputSnapshot& s, bool overUi, InputFrame& frame) {
+  for (const InputBinding& b : InputBindings::Desktop()) {
+    if (b.kind == InputBinding::Kind::Axis) continue;
+    bool held = false;
+    if (s.controllerConnected)
+      for (const std::string& c : b.controller) held = held || ControllerHeld(s, c);
+    if (b.kind == InputBinding::Kind::Button) {
+      held = held || (Held(s, b.mouseButton) && !overUi);
+      for (const std::string& k : b.keys) held = held || s.keys.Held(k);
+    }
+    if (!held) continue;
+    if (b.kind == InputBinding::Kind::Button) frame.buttons.insert(b.action);
+    else if (auto key = KeyFromName(b.action)) frame.keys.insert(*key);
+  }
 }
 
 }  // namespace
@@ -52,7 +78,7 @@ void DesktopInputSource::Poll(InputFrame& frame) {
   frame.axes["Horizontal"] = h;
   frame.axes["Vertical"] = v;
 
-  const bool looking = s.pointerCaptured || Held(s, DesktopBindings::kLookButton);
+  const bool looking = s.pointerCaptured || Held(s, InputBindings::kLookButton);
   float mx = looking ? s.mouseDelta.x * kMouseScale : 0.f;
   float my = looking ? -s.mouseDelta.y * kMouseScale : 0.f;
   if (s.controllerConnected) {
@@ -65,17 +91,7 @@ void DesktopInputSource::Poll(InputFrame& frame) {
 
   // A press that lands on a button belongs to the UI, not to the weapons.
   const bool overUi = AdOverlay::IsShowing() || UiSystem::Of(world_).HitTest(s.mouseDesign) != nullptr;
-  for (const ButtonBinding& b : DesktopBindings::Buttons()) {
-    bool held = Held(s, b.mouse) && !overUi;
-    for (const char* k : b.keys) held = held || s.keys.Held(k);
-    if (s.controllerConnected)
-      held = held || (b.trigger == Trigger::Left && s.leftTrigger > 0.5f) || (b.trigger == Trigger::Right && s.rightTrigger > 0.5f);
-    if (held) frame.buttons.insert(b.button);
-  }
-
-  if (s.controllerConnected)
-    for (const ControllerKeyBinding& c : DesktopBindings::ControllerKeys())
-      if (s.controllerButtons.Held(c.controllerButton)) frame.keys.insert(c.key);
+  AddBoundKeysAndButtons(s, overUi, frame);
 }
 
 }  // namespace sf::app

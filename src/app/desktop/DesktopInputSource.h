@@ -1,14 +1,18 @@
 #pragma once
 // The desktop input: keyboard, mouse, touch screen and game controller turned into the game's
-// keys, virtual axes and buttons, by the bindings of DesktopBindings (the README lists them):
+// keys, virtual axes and buttons. The keys and buttons come from the binding table
+// (platform/input/InputBindings), which the help screen and the on-screen labels show; the list
+// is also in the README.
 //
 //   "Horizontal"        A / D, Left / Right arrows, left stick x
 //   "Vertical"          W / S, Up / Down arrows, left stick y
 //   "Mouse X" / "Mouse Y"  mouse motion while the look button is held or the pointer is captured,
 //                        right stick
 //   "Mouse ScrollWheel" mouse wheel (0.1 a notch)
-//   virtual buttons     by DesktopBindings::Buttons() (the mouse only when not over a UI element)
-//   keys                as pressed; controller buttons by DesktopBindings::ControllerKeys()
+//   virtual buttons     by the table: "Fire1", "Fire2", "Submit", "Cancel" (the mouse only when not
+//                       over a UI element)
+//   keys                as pressed; controller buttons by the table (A = E, Y = T, X = C, B = 1,
+//                       Start = Escape, d-pad = arrow keys)
 //
 // Each frame it also reports the device the player used (InputFrame::device): a finger on the
 // screen, else a key, mouse button, mouse motion or wheel, else a controller button, stick or

@@ -1,0 +1,51 @@
+#pragma once
+// The desktop's controls in one table: which keys, mouse control and game-controller inputs drive
+// each of the game's keys, buttons and axes. The desktop input source reads it to turn devices
+// into input, and the help screen reads it to tell the player, so the two cannot disagree.
+//
+// An action is what the game reads: a key by its name ("e", "escape", "up"), a named button
+// ("Fire1", "Submit") or a named axis ("Horizontal", "Mouse X"). The on-screen buttons and the
+// tutorials name their keys from here too, and the README's control table lists the same.
+#include <string>
+#include <vector>
+
+namespace sf {
+
+enum class MouseButton { None = -1, Left = 0, Right = 1, Middle = 2 };
+
+/// How one action is driven on the desktop.
+struct InputBinding {
+  enum class Kind { Key, Button, Axis };
+  Kind kind = Kind::Key;                ///< what the action is
+  std::string action;                   ///< key name, button name or axis name
+  std::vector<std::string> keys;        ///< keyboard keys, by their lower-case names ("left ctrl")
+  std::string mouse;                    ///< an axis's mouse control in words, "" for none
+  std::vector<std::string> controller;  ///< controller buttons ("a", "dpup", "start") and triggers
+                                        ///< ("left trigger", "right trigger"); sticks in words
+  MouseButton mouseButton = MouseButton::None;  ///< a button's mouse button (not over a UI element)
+};
+
+class InputBindings {
+public:
+  /// Held, it turns mouse motion into "Mouse X" / "Mouse Y" (so does a captured pointer). No
+  /// button may share it, or every look would also press that button.
+  static constexpr MouseButton kLookButton = MouseButton::Right;
+
+  /// Every binding of the desktop front end.
+  static const std::vector<InputBinding>& Desktop();
+  /// The binding of `action`, or nullptr when nothing drives it.
+  static const InputBinding* Find(const std::string& action);
+  /// The keyboard and mouse side for a player: "W A S D or the arrow keys", "Left Ctrl or the
+  /// left mouse button"; "" when it has neither.
+  static std::string KeyboardText(const std::string& action);
+  /// The controller side for a player: "A", "left trigger", "left stick"; "" when it has none.
+  static std::string ControllerText(const std::string& action);
+  /// A control name for a player: "left ctrl" -> "Left Ctrl", "e" -> "E", "dpup" -> "D-pad up".
+  static std::string DisplayName(const std::string& control);
+  /// The first key of `action` as an on-screen label ("Q"); "" when it has none.
+  static std::string KeyLabel(const std::string& action);
+  /// "left mouse button", "right mouse button", "middle mouse button"; "" for none.
+  static std::string MouseName(MouseButton button);
+};
+
+}  // namespace sf
