@@ -39,7 +39,7 @@ void Stage(World& w, GameObject* root) {
           spot - Vec3(0.f, 0.2f, 0.f), {4.9f, 0.1f, 4.9f}, Rgb(0.2f, 0.75f, 0.95f));
   }
   // The sign on the back wall: a turning star of four bars.
-  GameObject* sign = Node(w, root, "Sign", {0.f, 6.6f, 5.85f});
+  GameObject* sign = Node(w, root, "Sign", {0.f, 5.9f, 5.85f});
   for (int k = 0; k < 4; ++k)
     Box(w, sign, "Bar " + std::to_string(k + 1), Vec3(0.f), {2.6f, 0.28f, 0.08f}, Rgb(1.f, 0.75f, 0.2f), {0.f, 0.f, 45.f * k});
   SpinButton(sign, kSignDegreesPerFrame);
@@ -47,8 +47,8 @@ void Stage(World& w, GameObject* root) {
 
 GameObject* Neon(World& w, GameObject* root, const char* name, const Vec3& at, const Vec4& color) {
   GameObject* strip = Node(w, root, name, at);
-  Box(w, strip, "Tube", Vec3(0.f), {7.f, 0.12f, 0.12f}, color);
-  Box(w, strip, "Glow", {0.f, 0.f, 0.1f}, {7.4f, 0.4f, 0.02f}, Shade(color, 0.6f));
+  Box(w, strip, "Tube", Vec3(0.f), {5.f, 0.12f, 0.12f}, color);
+  Box(w, strip, "Glow", {0.f, 0.f, 0.1f}, {5.4f, 0.4f, 0.02f}, Shade(color, 0.6f));
   return strip;
 }
 
@@ -59,19 +59,19 @@ Showroom BuildShowroom(World& w, GameObject* parent) {
   s.root = Node(w, parent, "Showroom");
   Stage(w, s.root);
 
-  GameObject* cam = Node(w, s.root, "ShowroomCamera", {0.3f, 3.2f, -11.f});
+  GameObject* cam = Node(w, s.root, "ShowroomCamera", {0.3f, 3.9f, -13.5f});
   auto* camera = cam->AddComponent<Camera>();
   camera->depth = 10.f;
   camera->fieldOfView = 42.f;
   camera->backgroundColor = {0.05f, 0.06f, 0.09f};
   camera->horizonColor = {0.08f, 0.09f, 0.13f};
-  cam->transform()->LookAt(s.root->transform()->position() + Vec3(0.3f, 1.9f, 0.f));
+  cam->transform()->LookAt(s.root->transform()->position() + Vec3(0.3f, 2.6f, 0.f));
   s.camera = cam;
 
   GameObject* key = Node(w, s.root, "Key light", Vec3(0.f, 8.f, -6.f), {50.f, 20.f, 0.f});
   key->AddComponent<Light>()->intensity = 1.15f;
-  s.light1 = Neon(w, s.root, "light1", {-3.f, 8.6f, 5.7f}, Rgb(0.25f, 0.95f, 1.f));
-  s.light2 = Neon(w, s.root, "light2", {3.f, 8.6f, 5.7f}, Rgb(1.f, 0.35f, 0.85f));
+  s.light1 = Neon(w, s.root, "light1", {-4.6f, 6.4f, 5.7f}, Rgb(0.25f, 0.95f, 1.f));
+  s.light2 = Neon(w, s.root, "light2", {4.6f, 6.4f, 5.7f}, Rgb(1.f, 0.35f, 0.85f));
 
   // The transforming rigs, drawn by the same model builders as the gameplay scene's.
   const RigData rigs = RigData::Load();
