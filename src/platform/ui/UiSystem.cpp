@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
 
 namespace sf {
 namespace {
@@ -48,6 +49,14 @@ void UiSystem::Walk(GameObject* obj, const DesignRect& parentRect, const DesignR
     if (!g->enabled()) continue;
     g->Emit(out, rect);
     if (g->raycastTarget) hits_.push_back({Ref<GameObject>(obj), rect, clip});
+  }
+  if (focusVisible_ && focused_ && focused_->gameObject() == obj) {
+    const float w = kFocusOutline;
+    const glm::vec4 c{1.f, 0.86f, 0.3f, 1.f};
+    out.AddRect({rect.x - w, rect.y - w, rect.width + 2.f * w, w}, c);
+    out.AddRect({rect.x - w, rect.Bottom(), rect.width + 2.f * w, w}, c);
+    out.AddRect({rect.x - w, rect.y, w, rect.height}, c);
+    out.AddRect({rect.Right(), rect.y, w, rect.height}, c);
   }
   const ScrollView* sv = obj->GetComponent<ScrollView>();
   const bool clips = sv && sv->enabled() && !obj->transform()->children().empty();
@@ -146,8 +155,33 @@ void UiSystem::ProcessPointer(const PointerInput& p) {
   }
 }
 
+Selectable* UiSystem::focused() const { return dynamic_cast<Selectable*>(focused_.get()); }
+
+void UiSystem::SetFocus(Selectable* control) { focused_ = control; }
+
+std::vector<ReachableControl> UiSystem::ReachableControls() {
+  UiDrawList scratch;
+  BuildDrawList(scratch);
+  std::vector<ReachableControl> out;
+  for (const Hit& h : hits_) {
+    GameObject* o = h.object.get();
+    if (!o) continue;
+    auto* control = o->GetComponent<Selectable>();
+    if (!control || !control->IsInteractable()) continue;
+    const float cx = h.rect.x + h.rect.width * 0.5f, cy = h.rect.y + h.rect.height * 0.5f;
+    if (!h.clip.Contains(cx, cy)) continue;
+    Behaviour* top = FindHandler(HitTest({cx, cy}), [](const PointerHandler& p) { return p.TakesPress(); });
+    if (top != control) continue;
+    if (std::any_of(out.begin(), out.end(), [&](const ReachableControl& r) { return r.control == control; })) continue;
+    out.push_back({control, h.rect});
+  }
+  return out;
+}
+
 void UiSystem::OnSceneUnloading() {
   hits_.clear();
+  focused_ = nullptr;
+  focusVisible_ = false;
   hovered_ = pressed_ = dragCandidate_ = nullptr;
   dragging_ = false;
 }

@@ -1,0 +1,143 @@
+#include "platform/ui/UiNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace sf {
+namespace {
+
+Vec2 Centre(const DesignRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+// Reading order: rows top to bottom (controls whose centres lie within a few pixels share a row),
+// then left to right.
+bool ReadsBefore(const ReachableControl& a, const ReachableControl& b) {
+  const Vec2 ca = Centre(a.rect), cb = Centre(b.rect);
+  if (std::fabs(ca.y - cb.y) > 8.f) return ca.y < cb.y;
+  return ca.x < cb.x;
+}
+
+}  // namespace
+
+void UiNavigator::Update() {
+  World* world = gameObject()->world();
+  UiSystem& ui = UiSystem::Of(*world);
+  const Move move = ReadMove();
+  const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetButtonDown("Submit");
+  const bool cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Cancel");
+  if (move != Move::None) MoveFocus(move);
+  else if (submit) Submit();
+  else if (cancel) Cancel();
+  else if (ui.focusVisible()) {
+    // The focused control went away (its screen closed): the focus follows to the new screen.
+    Selectable* f = ui.focused();
+    const auto reach = ui.ReachableControls();
+    if (!f || std::none_of(reach.begin(), reach.end(), [&](const ReachableControl& r) { return r.control == f; })) {
+      auto first = std::min_element(reach.begin(), reach.end(), ReadsBefore);
+      ui.SetFocus(first == reach.end() ? nullptr : first->control);
+    }
+  }
+}
+
+UiNavigator::Move UiNavigator::ReadMove() {
+  const float h = Input::GetAxis("Horizontal"), v = Input::GetAxis("Vertical");
+  const bool pushRight = h >= axisThreshold && lastH_ < axisThreshold;
+  const bool pushLeft = h <= -axisThreshold && lastH_ > -axisThreshold;
+  const bool pushUp = v >= axisThreshold && lastV_ < axisThreshold;
+  const bool pushDown = v <= -axisThreshold && lastV_ > -axisThreshold;
+  lastH_ = h;
+  lastV_ = v;
+  // Keys first: on the desktop an arrow key also deflects the axis in the same frame.
+  if (Input::GetKeyDown(KeyCode::Tab))
+    return Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? Move::Previous : Move::Next;
+  if (Input::GetKeyDown(KeyCode::UpArrow) || pushUp) return Move::Up;
+  if (Input::GetKeyDown(KeyCode::DownArrow) || pushDown) return Move::Down;
+  if (Input::GetKeyDown(KeyCode::LeftArrow) || pushLeft) return Move::Left;
+  if (Input::GetKeyDown(KeyCode::RightArrow) || pushRight) return Move::Right;
+  return Move::None;
+}
+
+Selectable* UiNavigator::MoveFocus(Move move) {
+  UiSystem& ui = UiSystem::Of(*gameObject()->world());
+  std::vector<ReachableControl> reach = ui.ReachableControls();
+  std::stable_sort(reach.begin(), reach.end(), ReadsBefore);
+  const bool wasVisible = ui.focusVisible();
+  ui.SetFocusVisible(true);
+  if (reach.empty()) {
+    ui.SetFocus(nullptr);
+    return nullptr;
+  }
+  auto current = std::find_if(reach.begin(), reach.end(),
+                              [&](const ReachableControl& r) { return r.control == ui.focused(); });
+  // The first key only shows where the focus is (or puts it on the first control).
+  if (current == reach.end() || !wasVisible || move == Move::None) {
+    Selectable* pick = current != reach.end() ? current->control : reach.front().control;
+    ui.SetFocus(pick);
+    return pick;
+  }
+  const size_t n = reach.size(), at = static_cast<size_t>(current - reach.begin());
+  if (move == Move::Next || move == Move::Previous) {
+    Selectable* pick = reach[(move == Move::Next ? at + 1 : at + n - 1) % n].control;
+    ui.SetFocus(pick);
+    return pick;
+  }
+  // The nearest control whose centre lies that way; sideways distance counts double.
+  const Vec2 from = Centre(current->rect);
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const ReachableControl& r : reach) {
+    if (r.control == current->control) continue;
+    const Vec2 d = Centre(r.rect) - from;
+    float along = 0.f, across = 0.f;
+    switch (move) {
+      case Move::Up: along = -d.y, across = d.x; break;
+      case Move::Down: along = d.y, across = d.x; break;
+      case Move::Left: along = -d.x, across = d.y; break;
+      case Move::Right: along = d.x, across = d.y; break;
+      default: break;
+    }
+    if (along <= 1.f) continue;
+    const float score = along + 2.f * std::fabs(across);
+    if (score < bestScore) {
+      bestScore = score;
+      best = r.control;
+    }
+  }
+  if (best) ui.SetFocus(best);
+  return ui.focused();
+}
+
+bool UiNavigator::Submit() {
+  UiSystem& ui = UiSystem::Of(*gameObject()->world());
+  Selectable* f = ui.focused();
+  const auto reach = ui.ReachableControls();
+  const bool reachable =
+      f && std::any_of(reach.begin(), reach.end(), [&](const ReachableControl& r) { return r.control == f; });
+  if (!reachable || !ui.focusVisible()) {
+    MoveFocus(Move::None);
+    return false;
+  }
+  f->OnPointerClick();
+  return true;
+}
+
+bool UiNavigator::Cancel() {
+  UiSystem& ui = UiSystem::Of(*gameObject()->world());
+  const auto reach = ui.ReachableControls();
+  for (auto it = reach.rbegin(); it != reach.rend(); ++it) {
+    auto* b = dynamic_cast<Button*>(it->control);
+    if (b && b->isCancelButton) {
+      b->OnPointerClick();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace sf
