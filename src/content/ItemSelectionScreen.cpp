@@ -59,10 +59,10 @@ void BuildItemSelectionScreen(MenuSceneParts& parts) {
   ui.ButtonAt(panel, {40.f, 300.f, 90.f, 90.f}, {"btnPrev", "<"}, screen);
   ui.ButtonAt(panel, {1150.f, 300.f, 90.f, 90.f}, {"btnNext", ">"}, screen);
 
-  Image* lock = UiFactory::CreatePanel(panel, "LockImage", {250.f, 150.f, 200.f, 70.f}, MenuPanelBuilder::ButtonColour(MenuButtonStyle::Danger));
+  Image* lock = UiFactory::CreatePanel(panel, "LockImage", {250.f, 226.f, 200.f, 60.f}, MenuPanelBuilder::ButtonColour(MenuButtonStyle::Danger));
   lock->cornerRadius = 12.f;
   lock->raycastTarget = false;
-  UiFactory::CreateText(lock->gameObject(), "Text", {0.f, 0.f, 200.f, 70.f}, "LOCKED", 32.f, Vec4(1.f));
+  UiFactory::CreateText(lock->gameObject(), "Text", {0.f, 0.f, 200.f, 60.f}, "LOCKED", 30.f, Vec4(1.f));
   screen->LockImage = lock->gameObject();
   Image* tag = UiFactory::CreatePanel(panel, "priceImg", {740.f, 632.f, 240.f, 64.f}, MenuPanelBuilder::CardColour());
   tag->cornerRadius = 12.f;

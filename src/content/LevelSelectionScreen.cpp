@@ -72,18 +72,20 @@ void BuildLevelSelectionScreen(MenuSceneParts& parts) {
                           Vec4(0.86f, 0.9f, 0.96f, 1.f), TextAlign::UpperLeft);
     screen->BtnLevels.push_back(row);
 
-    // Over a closed level, leaving its number in sight: its lock, or (the first closed one) the
-    // video that opens it.
-    const DesignRect over{110.f, 0.f, w - 110.f, kRowHeight};
+    // Over a closed level, covering the whole row so that no part of it starts the level: its
+    // lock, or (the first closed one) the video that opens it. Each keeps the level's number.
+    const DesignRect over{0.f, 0.f, w, kRowHeight};
     Button* lock = ui.ButtonAt(row, over, {"btnLocked", "LOCKED"}, screen, MenuButtonStyle::Quiet);
     lock->gameObject()->GetComponent<Image>()->color = {0.08f, 0.09f, 0.12f, 0.9f};
     lock->gameObject()->GetComponent<Image>()->cornerRadius = 14.f;
+    UiFactory::CreateText(lock->gameObject(), "Number", {10.f, 0.f, 100.f, kRowHeight}, num, 64.f, Vec4(0.55f, 0.6f, 0.68f, 1.f));
     lock->gameObject()->SetActive(false);
     screen->BtnLocked.push_back(lock->gameObject());
     Button* video = ui.ButtonAt(row, over, {"VideoWatched", "WATCH A VIDEO TO OPEN LEVEL " + num}, nullptr);
     video->onClick.AddCall(screen, "VideoWatched", k);
     video->gameObject()->GetComponent<Image>()->color = {0.85f, 0.55f, 0.1f, 0.95f};
     video->gameObject()->GetComponent<Image>()->cornerRadius = 14.f;
+    UiFactory::CreateText(video->gameObject(), "Number", {10.f, 0.f, 100.f, kRowHeight}, num, 64.f, Vec4(1.f));
     video->gameObject()->SetActive(false);
     screen->BtnVideo.push_back(video->gameObject());
   }
