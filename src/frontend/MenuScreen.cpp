@@ -1,5 +1,8 @@
 #include "frontend/MenuScreen.h"
 
+#include <string>
+
+#include "frontend/MainMenuScript.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -23,22 +26,19 @@ void MenuScreen::AddClickSource() {
   srcBtnClick = src;
 }
 
-void MenuScreen::btn_Rate_Us() {
-  const DeploymentSettings& d = DeploymentSettings::Current();
-  if (d.storeAppDetailsUrl.empty() || d.packageId.empty()) {
-    Debug::LogWarning("Rate: the deployment settings name no store page (storeAppDetailsUrl, packageId); nothing opened.");
-    return;
-  }
-  OpenAddress::Open(OpenAddress::WithQuery(d.storeAppDetailsUrl, {{"id", d.packageId}}));
+namespace {
+
+void Open(const std::string& address, const char* setting) {
+  if (address.empty()) Debug::LogWarning(std::string("The deployment settings name no ") + setting + "; nothing opened.");
+  else OpenAddress::Open(address);
 }
 
+}  // namespace
+
+void MenuScreen::btn_Rate_Us() { Open(MainMenuScript::StorePageAddress(), "store page (storeAppDetailsUrl, packageId)"); }
+
 void MenuScreen::MMPrivacyPolicy() {
-  const DeploymentSettings& d = DeploymentSettings::Current();
-  if (d.privacyPolicyUrl.empty()) {
-    Debug::LogWarning("Privacy policy: the deployment settings name no privacyPolicyUrl; nothing opened.");
-    return;
-  }
-  OpenAddress::Open(d.privacyPolicyUrl);
+  Open(DeploymentSettings::Current().privacyPolicyUrl, "privacy-policy page (privacyPolicyUrl)");
 }
 
 void MenuScreen::RegisterMethods(Methods<MenuScreen>& m) {

@@ -4,6 +4,7 @@
 
 #include "ads/AdsTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/net/OpenAddress.h"
 
 namespace sf {
 namespace {
@@ -62,6 +63,27 @@ TEST_F(GameTypeMainTest, WithNoNetworkReadyTheVideoButtonChangesNothingButTheCod
   EXPECT_EQ(Preferences::Instance()->FreeModeVideo(), 0);
   EXPECT_FALSE(FreeModeOpenOnScreen());
   EXPECT_TRUE(Toasts::History().empty()) << "this screen says nothing when no video is there";
+}
+
+TEST_F(GameTypeMainTest, RateAndPrivacyOpenTheDeploymentsPagesOrSayWhatIsMissing) {
+  ::setenv("SHIFTFORM_OPENER", "true", 1);
+  OpenAddress::ClearOpened();
+  Build();
+  screen->btn_Rate_Us();
+  screen->MMPrivacyPolicy();
+  EXPECT_TRUE(OpenAddress::Opened().empty());
+  EXPECT_TRUE(Debug::Contains("name no store page"));
+  EXPECT_TRUE(Debug::Contains("name no privacy-policy page"));
+
+  UseSettings(R"({"packageId": "com.example.game", "storeAppDetailsUrl": "https://store.example.com/details",
+                  "privacyPolicyUrl": "https://example.com/privacy"})");
+  screen->btn_Rate_Us();
+  screen->MMPrivacyPolicy();
+  EXPECT_EQ(OpenAddress::Opened(), (std::vector<std::string>{"https://store.example.com/details?id=com.example.game",
+                                                             "https://example.com/privacy"}));
+  OpenAddress::WaitForOpeners(5000);
+  OpenAddress::ClearOpened();
+  ::unsetenv("SHIFTFORM_OPENER");
 }
 
 }  // namespace
