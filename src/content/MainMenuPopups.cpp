@@ -14,7 +14,9 @@ void BuildMainMenuPopups(MenuSceneParts& p) {
   GameObject* canvas = ui.canvas();
   MainMenuScript* menu = p.menu;
 
-  GameObject* exitPanel = ui.Popup(canvas, "exit_Panel", "LEAVE SHIFTFORM?", "Your coins and progress are saved.");
+  // Taller than the others: the rating and the maker's other games are offered on the way out.
+  GameObject* exitPanel = ui.Popup(canvas, "exit_Panel", "LEAVE SHIFTFORM?", "Your coins and progress are saved.",
+                                   MenuPanelBuilder::kPopupHeight + 70.f);
   ui.YesNo(exitPanel, menu, "btn_Exit_Yes", "btn_Exit_No", "YES, QUIT", "NO");
   menu->exit_Panel = exitPanel;
 
@@ -22,9 +24,8 @@ void BuildMainMenuPopups(MenuSceneParts& p) {
                               "A rating in the store helps other players find the game.");
   ui.YesNo(rate, menu, "btn_rate_yes", "btn_rate_no", "RATE NOW", "LATER");
   menu->rate_Us_Panel = rate;
-  // The exit pop-up offers the rating and the maker's other games on the way out.
   GameObject* exitCard = MenuPanelBuilder::CardOf(exitPanel);
-  std::vector<Button*> extras = ui.Row(exitCard, {40.f, 150.f, MenuPanelBuilder::kPopupWidth - 80.f, 48.f},
+  std::vector<Button*> extras = ui.Row(exitCard, {40.f, 190.f, MenuPanelBuilder::kPopupWidth - 80.f, 52.f},
                                        {{"Open_rate_Us_Panel", "RATE US"}, {"get_Free_Games", "FREE GAMES"}}, nullptr,
                                        MenuButtonStyle::Quiet);
   MenuPanelBuilder::Opens(extras[0], rate);

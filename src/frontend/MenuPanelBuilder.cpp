@@ -29,7 +29,7 @@ GameObject* Container(GameObject* parent, const std::string& name, const DesignR
 }  // namespace
 
 Vec4 MenuPanelBuilder::BackdropColour() { return {0.06f, 0.08f, 0.13f, 1.f}; }
-Vec4 MenuPanelBuilder::CardColour() { return {0.11f, 0.14f, 0.21f, 0.97f}; }
+Vec4 MenuPanelBuilder::CardColour() { return {0.11f, 0.14f, 0.21f, 1.f}; }
 Vec4 MenuPanelBuilder::DimColour() { return {0.f, 0.f, 0.f, 0.62f}; }
 Vec4 MenuPanelBuilder::TitleColour() { return {1.f, 0.8f, 0.25f, 1.f}; }
 Vec4 MenuPanelBuilder::TextColour() { return {0.82f, 0.86f, 0.93f, 1.f}; }
@@ -62,6 +62,7 @@ GameObject* MenuPanelBuilder::Screen(const std::string& name, const std::string&
 void MenuPanelBuilder::Dress(GameObject* panel, const std::string& title) {
   // The backdrop takes clicks, so nothing of a screen below it can be pressed.
   panel->AddComponent<Image>()->color = BackdropColour();
+  if (title.empty()) return;
   Image* band = UiFactory::CreatePanel(panel, "TitleBand", {0.f, 0.f, kFrameW, kTitleHeight}, CardColour());
   band->raycastTarget = false;
   UiFactory::CreateText(panel, "Title", {0.f, 10.f, kFrameW, kTitleHeight - 20.f}, title, 48.f, TitleColour());
@@ -130,13 +131,12 @@ Button* MenuPanelBuilder::BackButton(GameObject* screen, Behaviour* target, cons
 }
 
 GameObject* MenuPanelBuilder::Popup(GameObject* parent, const std::string& name, const std::string& title,
-                                    const std::string& message) {
+                                    const std::string& message, float height) {
   // The blocker covers the whole frame: what lies below takes neither clicks nor the focus.
   Image* dim = UiFactory::CreatePanel(parent, name, DesignRect::Frame(), DimColour());
   GameObject* popup = dim->gameObject();
   Image* card = UiFactory::CreatePanel(popup, "Card",
-                                       {(kFrameW - kPopupWidth) * 0.5f, (kFrameH - kPopupHeight) * 0.5f, kPopupWidth,
-                                        kPopupHeight},
+                                       {(kFrameW - kPopupWidth) * 0.5f, (kFrameH - height) * 0.5f, kPopupWidth, height},
                                        CardColour());
   card->cornerRadius = 16.f;
   UiFactory::CreateText(card->gameObject(), "Title", {20.f, 18.f, kPopupWidth - 40.f, 50.f}, title, 34.f,
@@ -158,7 +158,8 @@ std::vector<Button*> MenuPanelBuilder::YesNo(GameObject* popup, Behaviour* targe
                                              const std::string& noLabel) {
   GameObject* card = CardOf(popup);
   if (!card) card = popup;
-  std::vector<Button*> out = Row(card, {40.f, kPopupHeight - 30.f - kButtonHeight, kPopupWidth - 80.f, kButtonHeight},
+  const float height = card->GetComponent<RectTransform>()->sizeDelta.y;
+  std::vector<Button*> out = Row(card, {40.f, height - 30.f - kButtonHeight, kPopupWidth - 80.f, kButtonHeight},
                                  {{yesOperation, yesLabel}, {noOperation, noLabel}}, target);
   Restyle(out[0], MenuButtonStyle::Primary);
   Restyle(out[1], MenuButtonStyle::Quiet);

@@ -65,7 +65,8 @@ public:
 
   /// A full-frame screen panel with the backdrop and a title band; starts inactive unless `active`.
   sf::GameObject* Screen(const std::string& name, const std::string& title, bool active = false);
-  /// Gives a panel made by EmptyPanel the look of a screen: the backdrop and a title band.
+  /// Gives a panel made by EmptyPanel the look of a screen: the backdrop and, unless `title` is
+  /// empty, a title band.
   void Dress(sf::GameObject* panel, const std::string& title);
   /// A plain full-frame container under `parent` (a screen's sub-page), inactive unless `active`.
   sf::GameObject* Group(sf::GameObject* parent, const std::string& name, const sf::DesignRect& rect,
@@ -92,13 +93,15 @@ public:
   sf::Button* BackButton(sf::GameObject* screen, sf::Behaviour* target, const std::string& operation,
                          const std::string& label = "BACK");
 
-  /// A pop-up under `parent`: the blocker named `name`, a card with the title and the message.
-  /// Starts inactive. Returns the blocker (the object to activate); its card is "Card".
+  /// A pop-up under `parent`: the blocker named `name`, a card `height` design pixels tall with
+  /// the title and the message at its top. Starts inactive. Returns the blocker (the object to
+  /// activate); its card is "Card".
   sf::GameObject* Popup(sf::GameObject* parent, const std::string& name, const std::string& title,
-                        const std::string& message);
+                        const std::string& message, float height = kPopupHeight);
   /// The card of a pop-up made by Popup.
   static sf::GameObject* CardOf(sf::GameObject* popup);
-  /// Yes and No along the bottom of a pop-up's card, named after their operations; No cancels.
+  /// Yes and No along the bottom of a pop-up's card (whatever its height), named after their
+  /// operations; No cancels.
   /// Returns {yes, no}.
   std::vector<sf::Button*> YesNo(sf::GameObject* popup, sf::Behaviour* target, const std::string& yesOperation,
                                  const std::string& noOperation, const std::string& yesLabel = "YES",

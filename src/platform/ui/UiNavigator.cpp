@@ -87,26 +87,27 @@ Selectable* UiNavigator::MoveFocus(Move move) {
     ui.SetFocus(pick);
     return pick;
   }
-  // The nearest control whose centre lies that way; sideways distance counts double.
-  const Vec2 from = Centre(current->rect);
+  // The nearest control whose centre lies that way. Controls in line with the current one (their
+  // rectangles overlap across the move) come before the others; sideways distance counts double.
+  const DesignRect& at0 = current->rect;
+  const Vec2 from = Centre(at0);
+  const bool vertical = move == Move::Up || move == Move::Down;
   Selectable* best = nullptr;
+  bool bestInLine = false;
   float bestScore = std::numeric_limits<float>::max();
   for (const ReachableControl& r : reach) {
     if (r.control == current->control) continue;
     const Vec2 d = Centre(r.rect) - from;
-    float along = 0.f, across = 0.f;
-    switch (move) {
-      case Move::Up: along = -d.y, across = d.x; break;
-      case Move::Down: along = d.y, across = d.x; break;
-      case Move::Left: along = -d.x, across = d.y; break;
-      case Move::Right: along = d.x, across = d.y; break;
-      default: break;
-    }
+    const float along = move == Move::Up ? -d.y : move == Move::Down ? d.y : move == Move::Left ? -d.x : d.x;
     if (along <= 1.f) continue;
+    const float across = vertical ? d.x : d.y;
+    const bool inLine = vertical ? r.rect.x < at0.Right() && at0.x < r.rect.Right()
+                                 : r.rect.y < at0.Bottom() && at0.y < r.rect.Bottom();
     const float score = along + 2.f * std::fabs(across);
-    if (score < bestScore) {
-      bestScore = score;
+    if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
       best = r.control;
+      bestInLine = inLine;
+      bestScore = score;
     }
   }
   if (best) ui.SetFocus(best);
