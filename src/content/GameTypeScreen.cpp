@@ -1,9 +1,8 @@
 // The game type: Challenge, Free mode (or, while it is locked, the video that opens it), Back,
 // the coin balance.
 #include "content/MenuScreens.h"
-#include "content/WaitNotice.h"
+#include "content/SelectionScreenParts.h"
 #include "frontend/GameTypeMain.h"
-#include "frontend/MainMenuScript.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -39,10 +38,7 @@ void BuildGameTypeScreen(MenuSceneParts& parts) {
   screen->LeveSelectionPanel = parts.levelSelectionPannel;
   screen->PleasewaitPanel = WaitNotice(parts);
   screen->FreeModeScene = MyGameManager::kGameplayScene;
-  if (parts.menu) {
-    screen->buttonClicksound = parts.menu->buttonClicksound;
-    screen->BtnClickClip = parts.menu->BtnClickClip;
-  }
+  TakeMenuSounds(*screen, parts);
   screen->totalcoins = ui.CoinBadge(panel, "totalcoins");
 
   Mode(ui, panel, "BtnChallengeMode", 190.f, "CHALLENGE", "Clear the city level by level before the clock runs out.", screen,

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "content/MenuScreens.h"
+#include "content/SelectionScreenParts.h"
 #include "content/Showroom.h"
 #include "frontend/ItemSelectionMain.h"
-#include "frontend/MainMenuScript.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
@@ -30,10 +30,7 @@ void BuildItemSelectionScreen(MenuSceneParts& parts) {
   screen->Itemselection = panel;
   screen->MainMenu = parts.MainMenu;
   screen->GameType = parts.GameTypePanel;
-  if (parts.menu) {
-    screen->buttonClicksound = parts.menu->buttonClicksound;
-    screen->BtnClickClip = parts.menu->BtnClickClip;
-  }
+  TakeMenuSounds(*screen, parts);
 
   const Showroom room = BuildShowroom(parts.world, panel);
   for (GameObject* o : room.items) screen->ItemsList.push_back(o);

@@ -5,9 +5,8 @@
 
 #include "content/LevelData.h"
 #include "content/MenuScreens.h"
-#include "content/WaitNotice.h"
+#include "content/SelectionScreenParts.h"
 #include "frontend/LevelSelection.h"
-#include "frontend/MainMenuScript.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -44,10 +43,7 @@ void BuildLevelSelectionScreen(MenuSceneParts& parts) {
   screen->GameTypePannel = parts.GameTypePanel;
   screen->pleaseWaitPannel = WaitNotice(parts);
   screen->LevelBasedScene = MyGameManager::kGameplayScene;
-  if (parts.menu) {
-    screen->buttonClicksound = parts.menu->buttonClicksound;
-    screen->BtnClickClip = parts.menu->BtnClickClip;
-  }
+  TakeMenuSounds(*screen, parts);
   screen->TotalCoins = ui.CoinBadge(panel, "TotalCoins");
   screen->SelectLevelText = ui.Label(panel, "SelectLevelText", {240.f, 110.f, 800.f, 50.f}, "", 26.f);
 

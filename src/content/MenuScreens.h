@@ -10,7 +10,7 @@
 //   MenuCanvas/GameTypePanel                 game type            (GameTypeScreen.cpp)
 //   MenuCanvas/levelSelectionPannel          level selection      (LevelSelectionScreen.cpp)
 //   MenuCanvas/pleaseWaitPannel              wait notice while the gameplay scene loads, over
-//                                            every screen  (WaitNotice.cpp)
+//                                            every screen  (SelectionScreenParts.cpp)
 //   MenuCanvas/levelSelectionPannel/MessagePannel      locked-level notice
 //   MenuCanvas/StorePanel                    store                (StoreScreen.cpp)
 //   MenuCanvas/helpScreenPanel               help, with pages Help_Robo, Help_Car, Help_Fly

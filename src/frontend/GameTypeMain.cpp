@@ -17,19 +17,11 @@ void GameTypeMain::Start() {
     SetActiveIfSet(btnFreeMode, true);
     SetActiveIfSet(btnFreeModeVideo, false);
   }
-  Instance = this;
-  Data::SetRewardHandler(kRewardCode, [] {
-    if (GameTypeMain* s = Instance.get()) s->FreeModeVideoSuccess();
-  });
+  Publish(Instance, this, kRewardCode, &GameTypeMain::FreeModeVideoSuccess);
   if (totalcoins) totalcoins->text = std::to_string(p->Coins());
 }
 
-void GameTypeMain::OnDestroy() {
-  if (Instance.get() == this) {
-    Instance = nullptr;
-    Data::SetRewardHandler(kRewardCode, {});
-  }
-}
+void GameTypeMain::OnDestroy() { Withdraw(Instance, this, kRewardCode); }
 
 void GameTypeMain::BtnBack() {
   Click();

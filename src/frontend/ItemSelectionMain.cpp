@@ -37,10 +37,7 @@ void ItemSelectionMain::ShowEntry(int index, bool active) {
 }
 
 void ItemSelectionMain::Start() {
-  Instance = this;
-  Data::SetRewardHandler(kRewardCode, [] {
-    if (ItemSelectionMain* s = Instance.get()) s->RewardedCoinsSuccess();
-  });
+  Publish(Instance, this, kRewardCode, &ItemSelectionMain::RewardedCoinsSuccess);
   if (ItemsList.size() != CarsList.size() || ItemsList.size() != PricesList.size())
     Debug::LogError("ItemSelectionMain: the rig, car and price lists differ in length (" + std::to_string(ItemsList.size()) +
                     ", " + std::to_string(CarsList.size()) + ", " + std::to_string(PricesList.size()) +
@@ -54,12 +51,7 @@ void ItemSelectionMain::Update() {
   if (TotalCoins) TotalCoins->text = std::to_string(Preferences::Instance()->Coins());
 }
 
-void ItemSelectionMain::OnDestroy() {
-  if (Instance.get() == this) {
-    Instance = nullptr;
-    Data::SetRewardHandler(kRewardCode, {});
-  }
-}
+void ItemSelectionMain::OnDestroy() { Withdraw(Instance, this, kRewardCode); }
 
 void ItemSelectionMain::btnNext() {
   const int n = count();

@@ -23,10 +23,7 @@ void LevelSelection::OnEnable() {
 
 void LevelSelection::Start() {
   Preferences* p = Preferences::Instance();
-  Instance = this;
-  Data::SetRewardHandler(kRewardCode, [] {
-    if (LevelSelection* s = Instance.get()) s->OnSuccessWatchVideo();
-  });
+  Publish(Instance, this, kRewardCode, &LevelSelection::OnSuccessWatchVideo);
   if (BtnLevels.size() != BtnLocked.size() || BtnLevels.size() != BtnVideo.size())
     Debug::LogError("LevelSelection: the level, lock and video lists differ in length; only the first " +
                     std::to_string(count()) + " levels are laid out.");
@@ -57,12 +54,7 @@ void LevelSelection::Start() {
   }
 }
 
-void LevelSelection::OnDestroy() {
-  if (Instance.get() == this) {
-    Instance = nullptr;
-    Data::SetRewardHandler(kRewardCode, {});
-  }
-}
+void LevelSelection::OnDestroy() { Withdraw(Instance, this, kRewardCode); }
 
 void LevelSelection::SelectLevelPress(int levelNum) {
   Click();

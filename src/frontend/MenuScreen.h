@@ -4,6 +4,7 @@
 // privacy-policy page). Derive a screen as `class X : public sf::BehaviourOf<X, MenuScreen>`.
 #include <memory>
 
+#include "ads/Data.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
@@ -34,6 +35,23 @@ public:
 protected:
   /// Adds the audio source that PlaySound plays on, on the screen's own object.
   void AddClickSource();
+
+  /// Publishes `self` in its class's `instance` and has reward `code` paid by `pay` on whichever
+  /// screen that is when the reward arrives.
+  template <class S>
+  static void Publish(sf::Ref<S>& instance, S* self, int code, void (S::*pay)()) {
+    instance = self;
+    Data::SetRewardHandler(code, [&instance, pay] {
+      if (S* s = instance.get()) (s->*pay)();
+    });
+  }
+  /// Undoes Publish when `self` is still the published screen: no screen, no payout.
+  template <class S>
+  static void Withdraw(sf::Ref<S>& instance, S* self, int code) {
+    if (instance.get() != self) return;
+    instance = nullptr;
+    Data::SetRewardHandler(code, {});
+  }
 
   sf::Ref<sf::AudioSource> srcBtnClick;
 };

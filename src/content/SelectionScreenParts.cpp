@@ -1,7 +1,9 @@
-#include "content/WaitNotice.h"
+#include "content/SelectionScreenParts.h"
 
 #include "content/MenuScreens.h"
 #include "frontend/LoadingBar.h"
+#include "frontend/MainMenuScript.h"
+#include "frontend/MenuScreen.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
@@ -10,6 +12,12 @@
 using namespace sf;
 
 namespace content {
+
+void TakeMenuSounds(MenuScreen& screen, const MenuSceneParts& parts) {
+  if (!parts.menu) return;
+  screen.buttonClicksound = parts.menu->buttonClicksound;
+  screen.BtnClickClip = parts.menu->BtnClickClip;
+}
 
 GameObject* WaitNotice(MenuSceneParts& parts) {
   if (parts.pleaseWaitPannel) return parts.pleaseWaitPannel;
