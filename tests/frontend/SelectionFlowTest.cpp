@@ -67,7 +67,8 @@ protected:
     Data::ClearRewardHandlers();
   }
 
-  /// A new run of the game on the profile stored so far, started on the main menu.
+  /// A new run of the game on the profile stored so far, started on the main menu, with the
+  /// privacy notice accepted when it is up.
   void StartMenu() {
     world.reset();
     ResetAds();
@@ -75,6 +76,8 @@ protected:
     world = std::make_unique<World>();
     ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
     Run(2);
+    if (Shown("MenuCanvas/Privacy_Panel")) Press("MenuCanvas/Privacy_Panel/Card/PrivacyAccept");
+    ASSERT_FALSE(Shown("MenuCanvas/Privacy_Panel"));
   }
   void Press(const std::string& path) {
     ASSERT_TRUE(world->Click(path)) << path;
@@ -316,6 +319,23 @@ TEST_F(SelectionFlowTest, BackLeadsOneScreenUpFromEverySelectionScreen) {
   EXPECT_EQ(Preferences::Instance()->GameMode(), 2) << "Back keeps the chosen mode";
   ToLevelSelection();
   EXPECT_EQ(LevelSelection::Instance->activations(), 2);
+
+  // The gamepad's B (and Escape) is Back on every selection screen.
+  auto cancel = [&] {
+    Input::SetButton("Cancel", true);
+    Run(1);
+    Input::SetButton("Cancel", false);
+    Run(1);
+  };
+  cancel();
+  EXPECT_TRUE(Shown("MenuCanvas/GameTypePanel"));
+  cancel();
+  EXPECT_TRUE(Shown("MenuCanvas/ItemSelection"));
+  Press(kItems + "btnNext");
+  Press(kItems + "BtnUnLock");
+  ASSERT_TRUE(Shown(kItems + "noMoney"));
+  cancel();  // the notice lets Back through: it covers nothing
+  EXPECT_TRUE(Shown("MenuCanvas/MainMenu"));
 }
 
 }  // namespace
