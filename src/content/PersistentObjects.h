@@ -7,9 +7,8 @@
 #include <functional>
 
 namespace sf {
-class GameObject;
 class World;
-}  // namespace sf
+}
 
 namespace content {
 

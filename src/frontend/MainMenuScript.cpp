@@ -102,29 +102,21 @@ void MainMenuScript::btn_help() {
   SetActive(helpScreenPanel, true);
 }
 
-void MainMenuScript::btnHelp_Robot() {
-  SetActive(Help_Robo, true);
-  SetActive(Help_Car, false);
-  SetActive(Help_Fly, false);
+void MainMenuScript::ShowHelpPage(const Ref<GameObject>& page) {
+  SetActive(page, true);
+  for (const Ref<GameObject>* other : {&Help_Robo, &Help_Car, &Help_Fly})
+    if (other != &page) SetActive(*other, false);
 }
 
-void MainMenuScript::btnHelp_Car() {
-  SetActive(Help_Car, true);
-  SetActive(Help_Robo, false);
-  SetActive(Help_Fly, false);
-}
+void MainMenuScript::btnHelp_Robot() { ShowHelpPage(Help_Robo); }
 
-void MainMenuScript::btnHelp_Fly() {
-  SetActive(Help_Fly, true);
-  SetActive(Help_Robo, false);
-  SetActive(Help_Car, false);
-}
+void MainMenuScript::btnHelp_Car() { ShowHelpPage(Help_Car); }
+
+void MainMenuScript::btnHelp_Fly() { ShowHelpPage(Help_Fly); }
 
 void MainMenuScript::help_Back() {
   Click();
-  SetActive(Help_Robo, true);
-  SetActive(Help_Car, false);
-  SetActive(Help_Fly, false);
+  ShowHelpPage(Help_Robo);
   SetActive(MainMenu, true);
   SetActive(helpScreenPanel, false);
 }
@@ -136,9 +128,9 @@ void MainMenuScript::btn_Exit() {
 
 void MainMenuScript::btn_Exit_Yes() {
   Click();
-  // Commit the profile before the front end winds down, so nothing hangs on the way out.
-  if (!PreferencesStore::Shared().Save())
-    Debug::LogWarning("Exit: the profile could not be written now; the game tries again as it closes.");
+  // Commit the profile now, before the front end winds down (a failing save logs itself, and the
+  // shut-down tries once more).
+  PreferencesStore::Shared().Save();
   Application::Quit();
 }
 

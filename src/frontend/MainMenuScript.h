@@ -92,6 +92,8 @@ public:
 private:
   void Click();
   void ShowCoins();
+  /// Activates one help page, then deactivates the other two.
+  void ShowHelpPage(const sf::Ref<sf::GameObject>& page);
   /// True when the device can reach a network; otherwise shows the no-internet notice for
   /// kNoticeSeconds and returns false.
   bool ReachableOrNotice();

@@ -45,7 +45,9 @@ TEST_F(InputBindingsTest, EveryKeyAndControllerInputOfTheTableDrivesItsAction) {
     for (const std::string& k : b.keys) EXPECT_TRUE(Drives(PollWith(k, ""), b)) << b.action << " by key " << k;
     for (const std::string& c : b.controller)
       EXPECT_TRUE(Drives(PollWith("", c), b)) << b.action << " by controller " << c;
-    if (b.kind == InputBinding::Kind::Key) EXPECT_TRUE(KeyFromName(b.action)) << b.action << " is no key name";
+    if (b.kind == InputBinding::Kind::Key) {
+      EXPECT_TRUE(KeyFromName(b.action)) << b.action << " is no key name";
+    }
   }
   EXPECT_GT(rows, 10);
 }

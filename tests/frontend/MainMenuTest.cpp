@@ -14,6 +14,9 @@
 #include "ads/RewardedAdsController.h"
 #include "frontend/HelpPages.h"
 #include "frontend/MainMenuScript.h"
+#include "frontend/SceneSwitch_Brasswick.h"
+#include "frontend/SwitchSplashScene.h"
+#include "platform/kits/SceneLoader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -211,7 +214,9 @@ TEST_F(MainMenuTest, HelpPagesShowTheKeysAndButtonsOfTheBindingTable) {
       if (c.action.empty() || c.action == "Vertical") continue;
       EXPECT_NE(shown.find(InputBindings::KeyboardText(c.action)), std::string::npos) << page.field << ": " << c.what;
       const std::string pad = InputBindings::ControllerText(c.action);
-      if (!pad.empty()) EXPECT_NE(shown.find("controller: " + pad), std::string::npos) << page.field << ": " << c.what;
+      if (!pad.empty()) {
+        EXPECT_NE(shown.find("controller: " + pad), std::string::npos) << page.field << ": " << c.what;
+      }
     }
   }
   Click("MenuCanvas/helpScreenPanel/btnHelp_Robot");
@@ -279,6 +284,51 @@ TEST_F(MainMenuTest, WithoutNetworkTheLinksShowTheNoticeForTwoSecondsAndOpenNoth
   // The privacy policy needs no test: it goes to the platform's opener.
   Click("MenuCanvas/MainMenu/MMPrivacyPolicy");
   EXPECT_EQ(OpenAddress::Opened(), std::vector<std::string>{DeploymentSettings::Current().privacyPolicyUrl});
+}
+
+TEST_F(MainMenuTest, MissingDeploymentAddressesAreLoggedAndNothingOpens) {
+  Reachability::SetTestOverride(1);
+  StartTheGame();
+  AcceptPrivacy();
+  DeploymentSettings bare = DeploymentSettings::Current();
+  bare.storeAppDetailsUrl.clear();
+  bare.developerPageUrl.clear();
+  bare.privacyPolicyUrl.clear();
+  DeploymentSettings::SetCurrent(bare);
+  for (const char* button : {"MenuCanvas/MainMenu/btn_Rate_Us", "MenuCanvas/MainMenu/btn_More_Fun",
+                             "MenuCanvas/MainMenu/MMPrivacyPolicy"}) {
+    Debug::ClearRecord();
+    Click(button);
+    int warnings = 0;
+    for (const LogEntry& e : Debug::Record()) warnings += e.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 1) << button;
+    EXPECT_TRUE(Debug::Contains("nothing opened")) << button;
+    EXPECT_FALSE(Shown("MenuCanvas/NoInternetConnect")) << button << ": the network is there";
+  }
+  EXPECT_TRUE(OpenAddress::Opened().empty());
+  EXPECT_TRUE(Shown(kMenu));
+}
+
+TEST_F(MainMenuTest, BothHandOverBehavioursLoadTheMenuBehindTheLoaderOrAtOnce) {
+  for (bool brasswick : {false, true}) {
+    world.reset();
+    world = std::make_unique<World>();
+    GameObject* o = world->Create("Hand-over");
+    SwitchSplashScene* s = brasswick ? o->AddComponent<SceneSwitch_Brasswick>() : o->AddComponent<SwitchSplashScene>();
+    Run(1);
+    EXPECT_NE(world->FindObjectOfType<SceneLoader>(), nullptr) << "a plain loading screen is brought up";
+    EXPECT_EQ(world->activeSceneName(), "") << brasswick;
+    RunSeconds(1.6f);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu") << brasswick;
+
+    world.reset();
+    world = std::make_unique<World>();
+    s = world->Create("Button target")->AddComponent<SwitchSplashScene>();
+    s->setEnabled(false);  // no start: only the direct load
+    s->LoadScene();
+    Run(1);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu") << "loaded at the end of the frame, no loading screen";
+  }
 }
 
 TEST_F(MainMenuTest, ExitAsksAndYesQuitsWithTheProfileCommitted) {

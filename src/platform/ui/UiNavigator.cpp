@@ -7,7 +7,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sf {
@@ -26,6 +29,8 @@ bool ReadsBefore(const ReachableControl& a, const ReachableControl& b) {
 }  // namespace
 
 void UiNavigator::Update() {
+  // A full-screen ad covers the menu: its keys are not the menu's.
+  if (AdOverlay::IsShowing()) return;
   World* world = gameObject()->world();
   UiSystem& ui = UiSystem::Of(*world);
   const Move move = ReadMove();
@@ -40,7 +45,8 @@ void UiNavigator::Update() {
     const auto reach = ui.ReachableControls();
     if (!f || std::none_of(reach.begin(), reach.end(), [&](const ReachableControl& r) { return r.control == f; })) {
       auto first = std::min_element(reach.begin(), reach.end(), ReadsBefore);
-      ui.SetFocus(first == reach.end() ? nullptr : first->control);
+      if (first == reach.end()) ui.SetFocus(nullptr);
+      else FocusOn(*first);
     }
   }
 }
@@ -77,22 +83,17 @@ Selectable* UiNavigator::MoveFocus(Move move) {
                               [&](const ReachableControl& r) { return r.control == ui.focused(); });
   // The first key only shows where the focus is (or puts it on the first control).
   if (current == reach.end() || !wasVisible || move == Move::None) {
-    Selectable* pick = current != reach.end() ? current->control : reach.front().control;
-    ui.SetFocus(pick);
-    return pick;
+    return FocusOn(current != reach.end() ? *current : reach.front());
   }
   const size_t n = reach.size(), at = static_cast<size_t>(current - reach.begin());
-  if (move == Move::Next || move == Move::Previous) {
-    Selectable* pick = reach[(move == Move::Next ? at + 1 : at + n - 1) % n].control;
-    ui.SetFocus(pick);
-    return pick;
-  }
+  if (move == Move::Next || move == Move::Previous)
+    return FocusOn(reach[(move == Move::Next ? at + 1 : at + n - 1) % n]);
   // The nearest control whose centre lies that way. Controls in line with the current one (their
   // rectangles overlap across the move) come before the others; sideways distance counts double.
   const DesignRect& at0 = current->rect;
   const Vec2 from = Centre(at0);
   const bool vertical = move == Move::Up || move == Move::Down;
-  Selectable* best = nullptr;
+  const ReachableControl* best = nullptr;
   bool bestInLine = false;
   float bestScore = std::numeric_limits<float>::max();
   for (const ReachableControl& r : reach) {
@@ -105,13 +106,28 @@ Selectable* UiNavigator::MoveFocus(Move move) {
                                  : r.rect.y < at0.Bottom() && at0.y < r.rect.Bottom();
     const float score = along + 2.f * std::fabs(across);
     if ((inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
-      best = r.control;
+      best = &r;
       bestInLine = inLine;
       bestScore = score;
     }
   }
-  if (best) ui.SetFocus(best);
-  return ui.focused();
+  return best ? FocusOn(*best) : ui.focused();
+}
+
+Selectable* UiNavigator::FocusOn(const ReachableControl& r) {
+  UiSystem::Of(*gameObject()->world()).SetFocus(r.control);
+  ScrollView* list = r.scroller;
+  const RectTransform* view = list ? list->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (view) {
+    const DesignRect v = view->Rect();
+    Vec2 by{0.f};
+    if (r.rect.y < v.y) by.y = v.y - r.rect.y;
+    else if (r.rect.Bottom() > v.Bottom()) by.y = v.Bottom() - r.rect.Bottom();
+    if (r.rect.x < v.x) by.x = v.x - r.rect.x;
+    else if (r.rect.Right() > v.Right()) by.x = v.Right() - r.rect.Right();
+    if (by != Vec2(0.f)) list->ScrollBy(by);
+  }
+  return r.control;
 }
 
 bool UiNavigator::Submit() {

@@ -10,14 +10,17 @@
 //
 // "Reachable" is what the pointer could press (UiSystem::ReachableControls), so a pop-up that
 // blocks the screen below also holds the focus. The focus appears with the first key that moves
-// or presses, and follows to the new screen when the focused control goes away.
+// or presses, and follows to the new screen when the focused control goes away. Moving onto a
+// control of a scrolling list scrolls the list until the control is in sight.
 //
-// Put one on the canvas of a menu scene; a scene without one gets no keyboard navigation.
+// Nothing moves or is pressed while a full-screen ad covers the game. Put one on the canvas of a
+// menu scene; a scene without one gets no keyboard navigation.
 #include "platform/core/Behaviour.h"
 
 namespace sf {
 
 class Selectable;
+struct ReachableControl;
 
 class UiNavigator : public BehaviourOf<UiNavigator> {
 public:
@@ -38,6 +41,8 @@ public:
 
 private:
   Move ReadMove();
+  /// Focuses `r`'s control and scrolls its list, if any, until it is wholly in sight.
+  Selectable* FocusOn(const ReachableControl& r);
   float lastH_ = 0.f;  // axis values of the previous frame, for the push edges
   float lastV_ = 0.f;
 };

@@ -168,12 +168,23 @@ std::vector<ReachableControl> UiSystem::ReachableControls() {
     if (!o) continue;
     auto* control = o->GetComponent<Selectable>();
     if (!control || !control->IsInteractable()) continue;
-    const float cx = h.rect.x + h.rect.width * 0.5f, cy = h.rect.y + h.rect.height * 0.5f;
-    if (!h.clip.Contains(cx, cy)) continue;
-    Behaviour* top = FindHandler(HitTest({cx, cy}), [](const PointerHandler& p) { return p.TakesPress(); });
-    if (top != control) continue;
     if (std::any_of(out.begin(), out.end(), [&](const ReachableControl& r) { return r.control == control; })) continue;
-    out.push_back({control, h.rect});
+    ScrollView* list = nullptr;
+    for (Transform* t = o->transform()->parent(); t && !list; t = t->parent())
+      if (auto* sv = t->gameObject()->GetComponent<ScrollView>(); sv && sv->enabled()) list = sv;
+    const float cx = h.rect.x + h.rect.width * 0.5f, cy = h.rect.y + h.rect.height * 0.5f;
+    if (h.clip.Contains(cx, cy)) {
+      Behaviour* top = FindHandler(HitTest({cx, cy}), [](const PointerHandler& p) { return p.TakesPress(); });
+      if (top != control) continue;
+    } else {
+      // Out of sight in a list: reachable when the list itself is (no pop-up lies over it).
+      const RectTransform* view = list ? list->gameObject()->GetComponent<RectTransform>() : nullptr;
+      if (!view) continue;
+      const DesignRect v = view->Rect();
+      GameObject* under = HitTest({v.x + v.width * 0.5f, v.y + v.height * 0.5f});
+      if (!under || (under != list->gameObject() && !under->transform()->IsChildOf(list->transform()))) continue;
+    }
+    out.push_back({control, h.rect, list});
   }
   return out;
 }

@@ -16,12 +16,15 @@ namespace sf {
 
 class GameObject;
 class Behaviour;
+class ScrollView;
 class Selectable;
 
-/// A control the player can reach now: active, interactable and not covered at its centre.
+/// A control the player can reach now: active, interactable and not covered at its centre, or
+/// scrolled out of sight in a list that is not covered.
 struct ReachableControl {
   Selectable* control = nullptr;
-  DesignRect rect;  ///< where it is drawn, design pixels
+  DesignRect rect;                 ///< where it is laid out, design pixels (maybe out of sight)
+  ScrollView* scroller = nullptr;  ///< the list it sits in, if any (scroll it into sight to show it)
 };
 
 /// The pointer (mouse, or the first finger) for one frame, in design-frame pixels.
@@ -62,7 +65,8 @@ public:
   void SetFocusVisible(bool visible) { focusVisible_ = visible; }
   /// Every control the pointer could press right now, in drawing order (back to front): its
   /// centre lies inside its clip and hit-tests to the control itself, so a pop-up's blocker hides
-  /// what lies below it. Lays the UI out afresh to find them.
+  /// what lies below it. A control scrolled out of sight counts when the middle of its list can
+  /// be pressed. Lays the UI out afresh to find them.
   std::vector<ReachableControl> ReachableControls();
 
 private:

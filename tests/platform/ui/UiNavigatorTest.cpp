@@ -7,8 +7,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiNavigator.h"
 #include "platform/ui/UiSystem.h"
@@ -107,11 +109,45 @@ TEST_F(UiNavigatorTest, APopUpHoldsTheFocusAndEscapePressesItsCancelButtonFirst)
   Press(KeyCode::Return);
   EXPECT_EQ(pressed, "No Back ");
   EXPECT_EQ(Focused(), "Play");
+  // A full-screen ad over the menu takes the keys: nothing below it is pressed.
+  AdOverlayState ad;
+  ad.network = "AdMob";
+  ad.kind = "interstitial";
+  ad.totalSeconds = 30.0;
+  ASSERT_TRUE(AdOverlay::Begin(ad, {}));
+  Press(KeyCode::Return);
+  Press(KeyCode::Escape);
+  EXPECT_EQ(pressed, "No Back ");
+  AdOverlay::Clear();
   Input::SetButton("Submit", true);
   Run(1);
   Input::SetButton("Submit", false);
   Run(1);
   EXPECT_EQ(pressed, "No Back Play ");
+}
+
+TEST_F(UiNavigatorTest, MovingDownAListScrollsTheFocusedRowIntoSight) {
+  // Six rows of 80 px in a window 240 px tall: three in sight at a time.
+  ScrollView* list = UiFactory::CreateScrollView(canvas, "List", {100.f, 100.f, 400.f, 240.f}, 6 * 80.f);
+  GameObject* content = list->content->gameObject();
+  for (int i = 0; i < 6; ++i) Add(content, "Row" + std::to_string(i + 1), {0.f, i * 80.f, 400.f, 80.f});
+  Run(1);
+  EXPECT_EQ(UiSystem::Of(*world).ReachableControls().size(), 6u) << "rows out of sight still count";
+  Press(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Row1");
+  for (int i = 0; i < 5; ++i) Press(KeyCode::DownArrow);
+  EXPECT_EQ(Focused(), "Row6");
+  EXPECT_NEAR(list->verticalNormalizedPosition(), 0.f, 1e-3f) << "scrolled to the bottom";
+  Press(KeyCode::Return);
+  EXPECT_EQ(pressed, "Row6 ");
+  Press(KeyCode::Tab);
+  EXPECT_EQ(Focused(), "Row1") << "Tab wraps to the top";
+  EXPECT_NEAR(list->verticalNormalizedPosition(), 1.f, 1e-3f);
+
+  // A pop-up over the list hides its rows, in sight or not.
+  UiFactory::CreatePanel(canvas, "Popup", DesignRect::Frame(), Vec4(0.f, 0.f, 0.f, 0.5f));
+  Run(1);
+  EXPECT_TRUE(UiSystem::Of(*world).ReachableControls().empty());
 }
 
 }  // namespace
