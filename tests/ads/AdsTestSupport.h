@@ -4,8 +4,10 @@
 // ad state back to its start values.
 #include "ads/AdMob_VNX.h"
 #include "ads/AdsIds_VNX.h"
+#include "ads/CheckInternetPing_Brasswick.h"
 #include "ads/Data.h"
 #include "ads/Lovin_VNX.h"
+#include "ads/RewardedAdsController.h"
 #include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AdSdkTestSupport.h"
@@ -71,6 +73,27 @@ protected:
                 "behaviour": )" + admobBehaviour + R"(},
       "applovin": {"sdkKey": "key-for-tests", "behaviour": )" + applovinBehaviour + R"(},
       "videonet": {"ids": {"game": "game-1"}, "behaviour": )" + videoBehaviour + "}}}";
+  }
+
+  /// The ad services as the first scene holds them (configuration first, then the wrappers, the
+  /// reward routing and the connectivity check on one object that survives scene loads), with
+  /// the deployment made from the three networks' behaviours; runs their Start.
+  GameObject* StartAdServices(const std::string& admobBehaviour, const std::string& applovinBehaviour = "{}",
+                              const std::string& videoBehaviour = "{}") {
+    UseSettings(Deployment(admobBehaviour, applovinBehaviour, videoBehaviour));
+    GameObject* o = nullptr;
+    {
+      World::BuildScope scope(*world);
+      o = world->Create("AdServices");
+      o->AddComponent<AdsIds_VNX>();
+      o->AddComponent<AdMob_VNX>();
+      o->AddComponent<Lovin_VNX>();
+      o->AddComponent<Data>();
+      o->AddComponent<RewardedAdsController>();
+      o->AddComponent<CheckInternetPing_Brasswick>();
+    }
+    Run(1);
+    return o;
   }
 
   ScratchDir dir;
