@@ -7,6 +7,7 @@
 #include "ads/CheckInternetPing_Brasswick.h"
 #include "ads/Data.h"
 #include "ads/Lovin_VNX.h"
+#include "ads/Native_AdsController.h"
 #include "ads/RewardedAdsController.h"
 #include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
@@ -53,6 +54,7 @@ protected:
     AdsIds_VNX::CB_Promotion = AdsIds_VNX::BannerView = AdsIds_VNX::AdsOn = false;
     AdsIds_VNX::adsCount = 0;
     Lovin_VNX::sdkKey.clear();
+    Native_AdsController::nativeAdsID.clear();
     Data::value = 0;
     Data::ClearRewardHandlers();
   }
