@@ -197,7 +197,7 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   Btn(card, "btnRestart", {60.f, 180.f, 300.f, 56.f}, "RESTART", gm, "btn_Replay", kBlue);
   Btn(card, "btnMenu", {60.f, 254.f, 300.f, 56.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
   PlaceAdCaller(gm->pausePanel.get(), Adscaller_VNX::AdLocation::Pause);
-  BuildNativeAdPanel(gm->pausePanel.get(), {880.f, 180.f, 360.f, 360.f});
+  BuildNativeAdPanel(gm->pausePanel.get(), {880.f, 240.f, 360.f, 360.f});  // below the minimap
 
   GameObject* brief = Card(canvas, "InstructionPanel", {40.f, 400.f, 600.f, 280.f})->gameObject();
   out.briefingTitle = Label(brief, "Title", {24.f, 16.f, 552.f, 40.f}, "MISSION", 30.f, kGold, TextAlign::MiddleLeft);

@@ -6,29 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "ads/AdMob_VNX.h"
-#include "ads/AdsIds_VNX.h"
 #include "ads/Adscaller_VNX.h"
-#include "ads/CheckInternetPing_Brasswick.h"
-#include "ads/Data.h"
-#include "ads/Lovin_VNX.h"
-#include "ads/Native_AdsController.h"
-#include "ads/RewardedAdsController.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/core/MainThreadQueue.h"
 #include "platform/kits/DamagePackage.h"
-#include "platform/net/OpenAddress.h"
-#include "platform/net/Ping.h"
-#include "platform/net/Reachability.h"
 #include "platform/services/AdMobBannerView.h"
-#include "platform/services/AdMobNetwork.h"
-#include "platform/services/AdOverlay.h"
-#include "platform/services/AppLovinSdk.h"
-#include "platform/services/Toasts.h"
-#include "platform/services/VideoAdNetwork.h"
-#include "platform/store/DeploymentSettings.h"
-#include "platform/store/RemoteSettings.h"
 #include "platform/ui/Text.h"
+#include "support/AdScenes.h"
 #include "support/GameSceneTest.h"
 
 namespace sf {
@@ -36,56 +19,10 @@ namespace {
 
 class GameplayAdsTest : public test::GameSceneTest {
 protected:
-  GameplayAdsTest() {
-    MainThreadQueue::Clear();
-    ResetAds();
-    Reachability::SetTestOverride(1);
-    Ping::SetFakePeer([](const std::string&) { return std::optional<int>(15); });
-    ::setenv("SHIFTFORM_OPENER", "/bin/true", 1);
-    OpenAddress::ClearOpened();
-  }
-  ~GameplayAdsTest() override {
-    world.reset();
-    ResetAds();
-    OpenAddress::WaitForOpeners(2000);
-    ::unsetenv("SHIFTFORM_OPENER");
-    Ping::SetFakePeer({});
-    Reachability::SetTestOverride(0);
-    RemoteSettings::Reset();
-    DeploymentSettings::SetCurrent({});
-    MainThreadQueue::Clear();
-  }
-  static void ResetAds() {
-    AdMobNetwork::Reset();
-    AppLovinSdk::Reset();
-    VideoAdNetwork::Reset();
-    AdOverlay::Clear();
-    Toasts::Clear();
-    AdMob_VNX::ResetForTests();
-    AdsIds_VNX::adsCount = 0;
-    Data::value = 0;
-    Data::ClearRewardHandlers();
-  }
-  /// The shipped deployment with the overlay data/<overlay> laid over it, the ad services of the
-  /// first scene, then a challenge level past its briefing.
+  ~GameplayAdsTest() override { world.reset(); }  // before the ad services' state is reset
+  /// The ad services, then a challenge level past its briefing.
   void Play(const std::string& overlay) {
-    DeploymentSettings::Load(SHIFTFORM_SOURCE_DIR "/data/" + overlay);
-    world.reset();
-    Time::Reset();
-    Input::Reset();
-    Debug::ClearRecord();
-    world = std::make_unique<World>();
-    {
-      World::BuildScope scope(*world);
-      GameObject* o = world->Create("AdServices");
-      o->AddComponent<AdsIds_VNX>();
-      o->AddComponent<AdMob_VNX>();
-      o->AddComponent<Lovin_VNX>();
-      o->AddComponent<Data>();
-      o->AddComponent<RewardedAdsController>();
-      o->AddComponent<CheckInternetPing_Brasswick>();
-    }
-    Run(1);  // the services start and keep themselves across loads
+    test::AdScenes::NewWorld(world, overlay);
     Preferences* p = Preferences::Instance();
     p->SetGameMode(2);
     p->SetLevel(1);
@@ -98,11 +35,9 @@ protected:
     ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
     Run(30);  // every first ad has loaded
   }
+  static void ResetAds() { test::AdScenes::Reset(); }
+  static std::string OnScreen() { return test::AdScenes::OnScreen(); }
   void RunSeconds(float s) { Run(static_cast<int>(s * 60.f + 0.5f)); }
-  std::string OnScreen() const {
-    auto s = AdOverlay::Current();
-    return s ? s->network + " " + s->kind : "";
-  }
   // The level cleared (its enemies destroyed), so that the complete panel comes up.
   void ClearTheLevel() {
     for (const char* tag : {"RoboEnemy", "FlyEnemy"})
@@ -110,6 +45,8 @@ protected:
         for (int i = 0; i < 10; ++i) SendMessage(e, "ApplyDamage", DamagePackage{25, {}});
     RunSeconds(2.6f);
   }
+
+  test::AdScenes ads_;
 };
 
 TEST_F(GameplayAdsTest, PausingShowsTheVideoNetworksAdOverAStillGameAndTheNativeCard) {
