@@ -17,6 +17,7 @@
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/ScratchDir.h"
 #include "profile/Preferences.h"
+#include "support/AdScenes.h"
 
 namespace sf::test {
 
@@ -77,23 +78,12 @@ protected:
       "videonet": {"ids": {"game": "game-1"}, "behaviour": )" + videoBehaviour + "}}}";
   }
 
-  /// The ad services as the first scene holds them (configuration first, then the wrappers, the
-  /// reward routing and the connectivity check on one object that survives scene loads), with
-  /// the deployment made from the three networks' behaviours; runs their Start.
+  /// The ad services of the first scene (AdScenes::MakeServices) with the deployment made from
+  /// the three networks' behaviours; runs their Start.
   GameObject* StartAdServices(const std::string& admobBehaviour, const std::string& applovinBehaviour = "{}",
                               const std::string& videoBehaviour = "{}") {
     UseSettings(Deployment(admobBehaviour, applovinBehaviour, videoBehaviour));
-    GameObject* o = nullptr;
-    {
-      World::BuildScope scope(*world);
-      o = world->Create("AdServices");
-      o->AddComponent<AdsIds_VNX>();
-      o->AddComponent<AdMob_VNX>();
-      o->AddComponent<Lovin_VNX>();
-      o->AddComponent<Data>();
-      o->AddComponent<RewardedAdsController>();
-      o->AddComponent<CheckInternetPing_Brasswick>();
-    }
+    GameObject* o = AdScenes::MakeServices(*world);
     Run(1);
     return o;
   }

@@ -33,17 +33,10 @@ protected:
     return img;
   }
   void Play(const std::string& overlay) {
-    test::AdScenes::NewWorld(world, overlay);
-    Preferences* p = Preferences::Instance();
-    p->SetGameMode(2);
-    p->SetLevel(1);
-    p->SetItemselected(1);
-    PreferencesStore::Shared().SetInt("TutOnce", 1);
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(60);
+    ASSERT_TRUE(test::AdScenes::PlayLevelOne(world, overlay));
+    gm = MyGameManager::Instance.get();
   }
+
   void RunSeconds(float s) { Run(static_cast<int>(s * 60.f + 0.5f)); }
   /// The design-frame point (x, y) in the window's picture.
   static glm::u8vec4 At(const desktop::ImagePixels& img, float x, float y) {

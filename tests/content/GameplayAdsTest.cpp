@@ -22,19 +22,10 @@ protected:
   ~GameplayAdsTest() override { world.reset(); }  // before the ad services' state is reset
   /// The ad services, then a challenge level past its briefing.
   void Play(const std::string& overlay) {
-    test::AdScenes::NewWorld(world, overlay);
-    Preferences* p = Preferences::Instance();
-    p->SetGameMode(2);
-    p->SetLevel(1);
-    p->SetItemselected(1);
-    PreferencesStore::Shared().SetInt("TutOnce", 1);
-    ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
-    Run(2);
+    ASSERT_TRUE(test::AdScenes::PlayLevelOne(world, overlay));
     gm = MyGameManager::Instance.get();
-    ASSERT_NE(gm, nullptr);
-    ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
-    Run(30);  // every first ad has loaded
   }
+
   static void ResetAds() { test::AdScenes::Reset(); }
   static std::string OnScreen() { return test::AdScenes::OnScreen(); }
   void RunSeconds(float s) { Run(static_cast<int>(s * 60.f + 0.5f)); }

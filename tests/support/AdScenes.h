@@ -27,7 +27,9 @@
 #include "platform/services/Toasts.h"
 #include "platform/services/VideoAdNetwork.h"
 #include "platform/store/DeploymentSettings.h"
+#include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
+#include "profile/Preferences.h"
 
 namespace sf::test {
 
@@ -68,8 +70,22 @@ public:
     Data::ClearRewardHandlers();
   }
 
-  /// A new world whose first object holds the ad services (unless a scene builder of the game
-  /// makes them), with the shipped deployment and data/<overlay> over it; runs their Start.
+  /// The ad services as the first scene holds them: the configuration first, then the wrappers,
+  /// the reward routing and the connectivity check, on one object that they keep across loads.
+  static GameObject* MakeServices(World& world) {
+    World::BuildScope scope(world);
+    GameObject* o = world.Create("AdServices");
+    o->AddComponent<AdsIds_VNX>();
+    o->AddComponent<AdMob_VNX>();
+    o->AddComponent<Lovin_VNX>();
+    o->AddComponent<Data>();
+    o->AddComponent<RewardedAdsController>();
+    o->AddComponent<CheckInternetPing_Brasswick>();
+    return o;
+  }
+
+  /// A new world holding the ad services, with the shipped deployment and data/<overlay> over
+  /// it; runs their Start.
   static void NewWorld(std::unique_ptr<World>& world, const std::string& overlay) {
     DeploymentSettings::Load(SHIFTFORM_SOURCE_DIR "/data/" + overlay);
     world.reset();
@@ -77,17 +93,24 @@ public:
     Input::Reset();
     Debug::ClearRecord();
     world = std::make_unique<World>();
-    {
-      World::BuildScope scope(*world);
-      GameObject* o = world->Create("AdServices");
-      o->AddComponent<AdsIds_VNX>();
-      o->AddComponent<AdMob_VNX>();
-      o->AddComponent<Lovin_VNX>();
-      o->AddComponent<Data>();
-      o->AddComponent<RewardedAdsController>();
-      o->AddComponent<CheckInternetPing_Brasswick>();
-    }
-    world->Step(1.f / 60.f);  // the services start and keep themselves across loads
+    MakeServices(*world);
+    world->Step(1.f / 60.f);
+  }
+
+  /// NewWorld, then challenge level 1 with the first rig on a fresh profile (the tutorial seen),
+  /// past its briefing, with a second for the first ads to load. False when the scene failed.
+  static bool PlayLevelOne(std::unique_ptr<World>& world, const std::string& overlay) {
+    NewWorld(world, overlay);
+    Preferences* p = Preferences::Instance();
+    p->SetGameMode(2);
+    p->SetLevel(1);
+    p->SetItemselected(1);
+    PreferencesStore::Shared().SetInt("TutOnce", 1);
+    if (!world->LoadSceneNow("Main_Scene 1")) return false;
+    for (int i = 0; i < 2; ++i) world->Step(1.f / 60.f);
+    if (!world->Click("GameCanvas/InstructionPanel/btn_Done")) return false;
+    for (int i = 0; i < 60; ++i) world->Step(1.f / 60.f);
+    return true;
   }
 
   /// The network and kind of the full-screen ad on screen ("AdMob interstitial"), or "".
