@@ -99,6 +99,12 @@ void AdMob_VNX::DestroyBanner() {
 }
 
 void AdMob_VNX::RequestInterstitial() {
+  if (interstitial && interstitialOnScreen) {
+    // Destroying the ad on screen would silence it: its opened, left-application and closed
+    // reports would never come. Its closed report asks for the next one instead.
+    sf::Debug::Log("AdMob_VNX: the next interstitial is requested once the one on screen has closed.");
+    return;
+  }
   if (interstitial) interstitial->Destroy();
   interstitial = sf::AdMobInterstitialAd::Create(interstitialID);
   interstitial->OnAdLoaded.Add([] { OnMain(HandleInterstitialLoaded); });
@@ -116,8 +122,10 @@ bool AdMob_VNX::IsInterstitialReady() {
 }
 
 void AdMob_VNX::ShowInterstitial() {
-  if (interstitial) interstitial->Show();
-  else sf::Debug::LogWarning("AdMob_VNX: ShowInterstitial before any interstitial was requested; loading one now.");
+  if (interstitial) {
+    interstitial->Show();
+    interstitialOnScreen = interstitial->state() == sf::AdMobAdState::Showing;
+  } else sf::Debug::LogWarning("AdMob_VNX: ShowInterstitial before any interstitial was requested; loading one now.");
   RequestInterstitial();
 }
 
@@ -155,6 +163,7 @@ void AdMob_VNX::HandleInterstitialFailedToLoad(const std::string& message) {
 }
 void AdMob_VNX::HandleInterstitialOpened() { sf::Debug::Log("HandleInterstitialOpened event received"); }
 void AdMob_VNX::HandleInterstitialClosed() {
+  interstitialOnScreen = false;
   RequestInterstitial();
   sf::Debug::Log("HandleInterstitialClosed event received");
 }
@@ -177,5 +186,6 @@ void AdMob_VNX::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }
 void AdMob_VNX::ResetForTests() {
   bannerView.reset();
   interstitial.reset();
+  interstitialOnScreen = false;
   rewardedAd.reset();
 }

@@ -52,8 +52,12 @@ public:
   static void RequestInterstitial();
   /// True when the interstitial has loaded; otherwise starts a new load and returns false.
   static bool IsInterstitialReady();
-  /// Shows the interstitial, then at once starts loading the next one.
+  /// Shows the interstitial, then asks for the next one. While the shown one is on screen that
+  /// request (and any other) waits: the shown ad reports its opening, the player's tap and its
+  /// close to the end, and its close loads the next.
   static void ShowInterstitial();
+  /// True from ShowInterstitial putting the interstitial on screen until its closed report.
+  static bool isInterstitialOnScreen() { return interstitialOnScreen; }
   /// Makes a new rewarded video and loads it.
   static void CreateAndLoadRewardedAd();
   /// Shows the rewarded video when it has loaded; otherwise starts a new load and logs
@@ -88,6 +92,7 @@ public:
   static void RegisterMethods(sf::Methods<AdMob_VNX>& m);
 
 private:
+  static inline bool interstitialOnScreen = false;  // see isInterstitialOnScreen()
   void CallRequestBanner() { RequestBanner(); }
   void CallHideBanner() { HideBanner(); }
   void CallDestroyBanner() { DestroyBanner(); }

@@ -2,6 +2,7 @@
 
 #include "ads/AdMob_VNX.h"
 #include "ads/Lovin_VNX.h"
+#include "ads/Native_AdsController.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/VideoAdNetwork.h"
 #include "platform/store/DeploymentSettings.h"
@@ -53,7 +54,7 @@ void AdsIds_VNX::Awake() {
   AdMob_VNX::bannerPosition = bannerPosition;
   AdMob_VNX::bannerSize = bannerSize;
   AdMob_VNX::rewardedAdID = adMobRewarded;
-  // The native ad panel takes adMobNative when it arrives with its own screen.
+  Native_AdsController::nativeAdsID = adMobNative;
   sf::VideoAdNetwork::Initialize(videoNetAdsId, false);
   AdMob_VNX::bannerID = adMobBanner;
   AdMob_VNX::interstitialID = adMobInterstitial;

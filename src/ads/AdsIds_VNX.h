@@ -5,7 +5,8 @@
 // One instance sits on an object of the first scene (so it is made before the wrappers start).
 // When it is made it reads the priorities and switches from remote settings, or, when the device
 // has no way to the internet, sets the fixed defaults without reading anything; then it hands the
-// identifiers to the AdMob wrapper, the video-ad network and the AppLovin wrapper.
+// identifiers to the AdMob wrapper, the native ad panels, the video-ad network and the AppLovin
+// wrapper.
 //
 // Identifiers come from the deployment settings ("ads" -> "admob" -> "ids", "applovin" ->
 // "sdkKey", "videonet" -> "ids" -> "game"): a field the scene leaves empty takes the deployment's

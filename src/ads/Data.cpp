@@ -10,8 +10,14 @@
 
 namespace {
 
-std::map<int, std::function<void()>>& Handlers() {
-  static std::map<int, std::function<void()>> handlers;
+struct Handler {
+  std::function<void()> pay;
+  sf::detail::RefBase screen;  // none when the handler names no screen
+  bool namesScreen = false;
+};
+
+std::map<int, Handler>& Handlers() {
+  static std::map<int, Handler> handlers;
   return handlers;
 }
 
@@ -20,13 +26,22 @@ std::map<int, std::function<void()>>& Handlers() {
 bool Data::IsRewardCode(int code) { return code == 1 || code == 2 || (code >= 4 && code <= 8); }
 
 bool Data::SetRewardHandler(int code, std::function<void()> handler) {
+  return SetRewardHandler(code, nullptr, std::move(handler));
+}
+
+bool Data::SetRewardHandler(int code, const sf::Object* screen, std::function<void()> handler) {
   if (!IsRewardCode(code)) {
     sf::Debug::LogError("Data: " + std::to_string(code) + " is not a reward code; no handler was set.");
     return false;
   }
-  if (handler) Handlers()[code] = std::move(handler);
+  if (handler) Handlers()[code] = Handler{std::move(handler), sf::detail::RefBase(screen), screen != nullptr};
   else Handlers().erase(code);
   return true;
+}
+
+bool Data::HasRewardHandler(int code) {
+  auto it = Handlers().find(code);
+  return it != Handlers().end() && (!it->second.namesScreen || it->second.screen.object());
 }
 
 void Data::ClearRewardHandlers() { Handlers().clear(); }
@@ -43,12 +58,16 @@ void Data::RewardedAdWatched() {
     return;
   }
   auto it = Handlers().find(code);
+  if (it != Handlers().end() && it->second.namesScreen && !it->second.screen.object()) {
+    Handlers().erase(it);  // its scene was unloaded without taking the handler out
+    it = Handlers().end();
+  }
   if (it == Handlers().end()) {
     sf::Debug::LogWarning("Data: no screen is there to pay reward code " + std::to_string(code) +
-                          "; nothing is paid.");
+                          " (its scene is no longer loaded); the reward is dropped.");
     return;
   }
-  const std::function<void()> pay = it->second;  // the handler may replace itself
+  const std::function<void()> pay = it->second.pay;  // the handler may replace itself
   pay();
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/Adscaller_VNX.h"
+#include "content/NativeAdPanel.h"
 #include "content/SceneParts.h"
 #include "level/CompletePanelScript.h"
 #include "level/MyGameManager.h"
@@ -258,12 +260,19 @@ std::string FlightTutorialText() {
          "On a touch screen: left stick to turn and speed, right stick to pitch and roll.";
 }
 
+// The interstitial caller of an ad place, on the panel whose activation marks it.
+void PlaceAdCaller(GameObject* panel, Adscaller_VNX::AdLocation place) {
+  panel->AddComponent<Adscaller_VNX>()->adLocation = place;
+}
+
 void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   GameObject* card = nullptr;
   gm->pausePanel = Modal(canvas, "PausePanel", 420.f, 360.f, "PAUSED", kWhite, &card);
   Btn(card, "btnResume", {60.f, 100.f, 300.f, 62.f}, "RESUME", gm, "btn_resume", kGreen);
   Btn(card, "btnRestart", {60.f, 180.f, 300.f, 56.f}, "RESTART", gm, "btn_Replay", kBlue);
   Btn(card, "btnMenu", {60.f, 254.f, 300.f, 56.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+  PlaceAdCaller(gm->pausePanel.get(), Adscaller_VNX::AdLocation::Pause);
+  BuildNativeAdPanel(gm->pausePanel.get(), {880.f, 240.f, 360.f, 360.f});  // below the minimap
 
   GameObject* brief = Card(canvas, "InstructionPanel", {40.f, 400.f, 600.f, 280.f})->gameObject();
   out.briefingTitle = Label(brief, "Title", {24.f, 16.f, 552.f, 40.f}, "MISSION", 30.f, kGold, TextAlign::MiddleLeft);
@@ -280,6 +289,7 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
 
   gm->LevelComplete = Modal(canvas, "LevelComplete", 560.f, 470.f, "MISSION COMPLETE", kGold, &card);
   auto* complete = gm->LevelComplete->AddComponent<CompletePanelScript>();
+  PlaceAdCaller(gm->LevelComplete.get(), Adscaller_VNX::AdLocation::GameEnd);
   Label(card, "Time label", {60.f, 96.f, 200.f, 40.f}, "TIME", 24.f, kSoft, TextAlign::MiddleLeft);
   complete->RemTime = Label(card, "Time", {260.f, 96.f, 240.f, 40.f}, "00:00", 30.f, kWhite, TextAlign::MiddleRight);
   Label(card, "Coins label", {60.f, 142.f, 200.f, 40.f}, "COINS", 24.f, kSoft, TextAlign::MiddleLeft);
@@ -293,6 +303,7 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   Button* rate = Btn(card, "btnRateUs", {60.f, 390.f, 440.f, 50.f}, "RATE SHIFTFORM", nullptr, "", Rgb(0.85f, 0.55f, 0.1f));
 
   gm->GameOver = Modal(canvas, "GameOver", 520.f, 400.f, "MISSION FAILED", kRed, &card);
+  PlaceAdCaller(gm->GameOver.get(), Adscaller_VNX::AdLocation::GameEnd);
   gm->GameOverReason = Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, MyGameManager::kRobotDestroyed, 22.f, kSoft);
   Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "TRY AGAIN", gm, "btn_Replay", kGreen);
   gm->btnSkip = Btn(card, "btnSkip", {60.f, 212.f, 400.f, 54.f}, "SKIP MISSION (WATCH VIDEO)", gm, "btn_Skip",
@@ -301,6 +312,7 @@ void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
 
   // The free mode's end: usually the clock, but the robot may be destroyed first.
   gm->TimeUpPanel = Modal(canvas, "TimeUpPanel", 520.f, 330.f, "RIDE OVER", kGold, &card);
+  PlaceAdCaller(gm->TimeUpPanel.get(), Adscaller_VNX::AdLocation::GameEnd);
   gm->TimeUpReason = Label(card, "Hint", {40.f, 86.f, 440.f, 40.f}, MyGameManager::kTimeRanOut, 22.f, kSoft);
   Btn(card, "btnReplay", {60.f, 140.f, 400.f, 58.f}, "PLAY AGAIN", gm, "btn_Replay", kGreen);
   Btn(card, "btnMenu", {60.f, 212.f, 400.f, 54.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);

@@ -103,17 +103,24 @@ TEST_F(AdMob_VNXTest, AFailedLoadIsLoggedAndNotRetriedByItself) {
   EXPECT_EQ(AdMobNetwork::LoadsRequested("interstitial"), loads);
 }
 
-TEST_F(AdMob_VNXTest, ShowInterstitialShowsAndLoadsTheNextAtOnce) {
+TEST_F(AdMob_VNXTest, ShowInterstitialKeepsTheShownAdUntilItClosesThenLoadsTheNext) {
   StartWrapper(R"({"default": {"loadDelay": 0, "showSeconds": 1}})");
   Run(1);
   ASSERT_TRUE(AdMob_VNX::IsInterstitialReady());
   auto shown = AdMob_VNX::interstitial;
+  const int loads = AdMobNetwork::LoadsRequested("interstitial");
   AdMob_VNX::ShowInterstitial();
   EXPECT_TRUE(AdOverlay::IsShowing());
-  EXPECT_NE(AdMob_VNX::interstitial, shown);
-  EXPECT_EQ(AdMob_VNX::interstitial->state(), AdMobAdState::Loading);
+  EXPECT_TRUE(AdMob_VNX::isInterstitialOnScreen());
+  EXPECT_FALSE(AdMob_VNX::IsInterstitialReady()) << "nothing is ready while it is on screen";
+  EXPECT_EQ(AdMob_VNX::interstitial, shown) << "neither the show's request nor a readiness test replaces it";
+  EXPECT_EQ(AdMobNetwork::LoadsRequested("interstitial"), loads);
   RunSeconds(1.1);
   EXPECT_FALSE(AdOverlay::IsShowing());
+  EXPECT_FALSE(AdMob_VNX::isInterstitialOnScreen());
+  EXPECT_NE(AdMob_VNX::interstitial, shown);
+  EXPECT_EQ(shown->state(), AdMobAdState::Destroyed);
+  EXPECT_EQ(AdMobNetwork::LoadsRequested("interstitial"), loads + 1) << "one load, started by the close";
   EXPECT_TRUE(AdMob_VNX::IsInterstitialReady());
 }
 
@@ -121,8 +128,8 @@ TEST_F(AdMob_VNXTest, InterstitialAndBannerEventsAreLogged) {
   StartWrapper(R"({"default": {"loadDelay": 0, "showSeconds": 0.5},
                    "banner": {"fill": "never", "loadDelay": 0}})");
   Run(1);
-  // Shown directly, so the same object reports its close.
-  AdMob_VNX::interstitial->Show();
+  ASSERT_TRUE(AdMob_VNX::IsInterstitialReady());
+  AdMob_VNX::ShowInterstitial();
   Run(1);
   AdOverlay::Click();
   RunSeconds(0.6);

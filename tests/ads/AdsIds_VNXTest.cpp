@@ -67,6 +67,7 @@ TEST_F(AdsIds_VNXTest, HandsTheDeploymentIdsToTheWrappersUnlessTheSceneSetsThem)
   EXPECT_EQ(AdMob_VNX::interstitialID, "unit-inter");
   EXPECT_EQ(AdMob_VNX::rewardedAdID, "unit-rewarded");
   EXPECT_EQ(AdMob_VNX::appId, "app-1");
+  EXPECT_EQ(Native_AdsController::nativeAdsID, "unit-native");
   EXPECT_EQ(Lovin_VNX::sdkKey, "key-for-tests");
   EXPECT_TRUE(VideoAdNetwork::isInitialized());
   EXPECT_FALSE(VideoAdNetwork::testMode());

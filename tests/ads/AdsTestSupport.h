@@ -4,8 +4,11 @@
 // ad state back to its start values.
 #include "ads/AdMob_VNX.h"
 #include "ads/AdsIds_VNX.h"
+#include "ads/CheckInternetPing_Brasswick.h"
 #include "ads/Data.h"
 #include "ads/Lovin_VNX.h"
+#include "ads/Native_AdsController.h"
+#include "ads/RewardedAdsController.h"
 #include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AdSdkTestSupport.h"
@@ -14,6 +17,7 @@
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/ScratchDir.h"
 #include "profile/Preferences.h"
+#include "support/AdScenes.h"
 
 namespace sf::test {
 
@@ -51,6 +55,7 @@ protected:
     AdsIds_VNX::CB_Promotion = AdsIds_VNX::BannerView = AdsIds_VNX::AdsOn = false;
     AdsIds_VNX::adsCount = 0;
     Lovin_VNX::sdkKey.clear();
+    Native_AdsController::nativeAdsID.clear();
     Data::value = 0;
     Data::ClearRewardHandlers();
   }
@@ -71,6 +76,16 @@ protected:
                 "behaviour": )" + admobBehaviour + R"(},
       "applovin": {"sdkKey": "key-for-tests", "behaviour": )" + applovinBehaviour + R"(},
       "videonet": {"ids": {"game": "game-1"}, "behaviour": )" + videoBehaviour + "}}}";
+  }
+
+  /// The ad services of the first scene (AdScenes::MakeServices) with the deployment made from
+  /// the three networks' behaviours; runs their Start.
+  GameObject* StartAdServices(const std::string& admobBehaviour, const std::string& applovinBehaviour = "{}",
+                              const std::string& videoBehaviour = "{}") {
+    UseSettings(Deployment(admobBehaviour, applovinBehaviour, videoBehaviour));
+    GameObject* o = AdScenes::MakeServices(*world);
+    Run(1);
+    return o;
   }
 
   ScratchDir dir;

@@ -8,8 +8,9 @@
 //
 // Each load delivers one new ad or a failure after the "native" behaviour's load delay, on the
 // thread that behaviour names. A loader that was not asked for unified native ads fails its
-// loads. The ads carry the content set with SetContent() (a sample ad until then), with the
-// headline numbered per ad.
+// loads. The ads carry the content set with SetContent(), or else the network's own ad described
+// in the game data file data/ads/native-ad.json (headline, body, callToAction, clickUrl, images
+// and adChoicesLogo as data-file paths), or else a plain sample ad; the headline is numbered per ad.
 #include <memory>
 #include <string>
 
@@ -41,8 +42,11 @@ public:
 
   /// The content of the ads loaded from now on ("#<n>" is appended to the headline).
   static void SetContent(AdMobNativeAdContent content);
-  /// A sample ad with one main picture.
+  /// A sample ad with one main picture of plain colour and no address.
   static AdMobNativeAdContent SampleContent();
+  /// The ad of kContentFile (read once), or SampleContent() with one line saying why not.
+  static AdMobNativeAdContent ShippedContent();
+  static constexpr const char* kContentFile = "ads/native-ad.json";
   /// Back to the sample content, numbered from 1 again (AdMobNetwork::Reset calls this).
   static void ResetContent();
 

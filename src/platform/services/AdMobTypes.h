@@ -47,12 +47,14 @@ struct AdMobReward {
   double amount = 0;
 };
 
-/// A picture of a native ad: a plain-colour image with a caption, drawn by the front end.
+/// A picture of a native ad: an image file (PNG/JPEG, decoded by the front end), or, without
+/// one, a plain-colour image with a caption.
 struct AdMobImage {
   int width = 0;             ///< pixels
   int height = 0;            ///< pixels
-  uint32_t rgba = 0;         ///< colour, 0xRRGGBBAA
+  uint32_t rgba = 0;         ///< colour, 0xRRGGBBAA (the tint of a file)
   std::string caption;       ///< text drawn on it
+  std::string file;          ///< full path of the picture's file; empty for a plain colour
 };
 
 /// The life of one ad object: Created -> Loading -> Loaded or Failed -> Showing -> Shown;

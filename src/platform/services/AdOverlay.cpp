@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 
@@ -12,7 +13,23 @@ struct Showing {
   AdOverlayState state;
   AdOverlay::Handlers handlers;
   double endsAt = 0;  // unscaled time
+  float timeScaleBefore = 1.f;
+  bool pausedBefore = false;
 };
+
+// The game under the ad is suspended as a phone suspends an app behind a full-screen ad.
+void Suspend(Showing& s) {
+  s.timeScaleBefore = Time::timeScale();
+  s.pausedBefore = AudioListener::pause();
+  Time::setTimeScale(0.f);
+  AudioListener::setPause(true);
+}
+
+// Back to what the game had, unless the game itself changed it while the ad was up.
+void Resume(const Showing& s) {
+  if (Time::timeScale() == 0.f) Time::setTimeScale(s.timeScaleBefore);
+  if (AudioListener::pause()) AudioListener::setPause(s.pausedBefore);
+}
 
 std::optional<Showing>& Slot() {
   static std::optional<Showing> slot;
@@ -25,6 +42,7 @@ void End(bool ranToEnd) {
   if (!slot) return;
   Showing s = std::move(*slot);
   slot.reset();
+  Resume(s);
   Debug::Log("Ad overlay: " + s.state.network + " " + s.state.kind +
              (ranToEnd ? " ran to its end and closed" : " was closed by the player"));
   if (s.handlers.onEnd) s.handlers.onEnd(ranToEnd);
@@ -70,6 +88,7 @@ bool AdOverlay::Begin(AdOverlayState state, Handlers handlers) {
              std::to_string(state.totalSeconds) + " s");
   slot = Showing{std::move(state), std::move(handlers), now};
   slot->endsAt = now + slot->state.totalSeconds;
+  Suspend(*slot);
   return true;
 }
 
@@ -79,6 +98,9 @@ void AdOverlay::Advance(double now) {
   if (slot && now + 1e-9 >= slot->endsAt) End(true);
 }
 
-void AdOverlay::Clear() { Slot().reset(); }
+void AdOverlay::Clear() {
+  if (Slot()) Resume(*Slot());
+  Slot().reset();
+}
 
 }  // namespace sf

@@ -7,6 +7,11 @@
 // the ad closes by itself once its configured time has run out (the simulated networks advance it
 // each frame with unscaled time, so an ad runs out while the game is paused, as a real one would).
 //
+// While an ad is on screen the game behind it is suspended, as a phone suspends an app behind a
+// full-screen ad: scaled time stands still (time scale 0: timers, level clock, physics) and the
+// audio listener is paused (music and sounds). When the ad goes, both return to what they were,
+// unless the game changed them itself meanwhile.
+//
 // Main thread only.
 #include <functional>
 #include <optional>
@@ -55,7 +60,7 @@ public:
   static bool Begin(AdOverlayState state, Handlers handlers);
   /// Ends the ad whose time has run out at unscaled time `now`. Called once a frame.
   static void Advance(double now);
-  /// Takes the ad off screen without any report (tests, a world shutting down).
+  /// Takes the ad off screen without any report (tests, a world shutting down); the game resumes.
   static void Clear();
 };
 

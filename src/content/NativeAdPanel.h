@@ -1,0 +1,19 @@
+#pragma once
+// The native ad card of a menu or the pause panel: a holder object carrying Native_AdsController
+// (each activation of the holder asks for an ad) and, under it, the card the controller fills
+// and shows once an ad has arrived: the picture, the "AD" mark with the ad-choices logo, the
+// headline, the body text and the call-to-action button.
+#include "platform/ui/DesignRect.h"
+
+namespace sf {
+class GameObject;
+}
+class Native_AdsController;
+
+namespace content {
+
+/// Builds the holder "NativeAd" under `parent` with its card "NativeAdPanel" in `rect` (design
+/// pixels; 360 x 360 lays out best). The card starts hidden.
+Native_AdsController* BuildNativeAdPanel(sf::GameObject* parent, const sf::DesignRect& rect);
+
+}  // namespace content
