@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/AdTrialScenes.h"
 #include "content/DemoScene.h"
 #include "content/MainScene.h"
 #include "content/MenuScene.h"
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   RegisterSplashScene();
   RegisterMenuScene();
   RegisterMainScene();
+  RegisterAdTrialScenes();
 }
 
 }  // namespace content

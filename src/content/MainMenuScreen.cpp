@@ -23,11 +23,13 @@ void BuildMainMenuScreen(MenuSceneParts& p) {
   ui.Column(panel, x, 230.f, {{"btn_Play", "PLAY"}}, p.menu, MenuButtonStyle::Primary);
   ui.Column(panel, x, 230.f + MenuPanelBuilder::kButtonHeight + MenuPanelBuilder::kButtonGap,
             {{"btn_Store", "STORE"}, {"btn_help", "HELP"}}, p.menu);
-  std::vector<Button*> exit = ui.Column(panel, x, 470.f, {{"btn_Exit", "EXIT"}}, p.menu, MenuButtonStyle::Danger);
+  // The settings screen opens by scene wiring (MenuScene), not through the main menu's behaviour.
+  p.btnSettings = ui.Column(panel, x, 470.f, {{"btn_Settings", "SETTINGS"}}, nullptr)[0];
+  std::vector<Button*> exit = ui.Column(panel, x, 550.f, {{"btn_Exit", "EXIT"}}, p.menu, MenuButtonStyle::Danger);
   // Backing out of the main menu means leaving the game: Escape asks, as the Exit button does.
   exit[0]->isCancelButton = true;
 
-  std::vector<Button*> links = ui.Row(panel, {240.f, 610.f, 800.f, 56.f},
+  std::vector<Button*> links = ui.Row(panel, {240.f, 640.f, 800.f, 56.f},
                                       {{"btn_Rate_Us", "RATE"}, {"btn_More_Fun", "MORE GAMES"},
                                        {"MMPrivacyPolicy", "PRIVACY POLICY"}},
                                       p.menu, MenuButtonStyle::Quiet);

@@ -12,6 +12,7 @@
 #include "platform/core/World.h"
 #include "platform/kits/SceneLoader.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 
 using namespace sf;
 
@@ -64,6 +65,11 @@ void BuildMenuScene(World& w) {
   BuildLevelSelectionScreen(parts);
   BuildStoreScreen(parts);
   BuildHelpScreen(parts);
+  GameObject* settings = BuildSettingsScreen(parts, parts.MainMenu);
+  if (parts.btnSettings) {
+    MenuPanelBuilder::Closes(parts.btnSettings, parts.MainMenu);
+    MenuPanelBuilder::Opens(parts.btnSettings, settings);
+  }
   BuildMainMenuPopups(parts);
   parts.MainMenu->SetActive(true);
 }

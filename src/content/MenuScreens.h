@@ -13,12 +13,14 @@
 //                                            every screen  (SelectionScreenParts.cpp)
 //   MenuCanvas/levelSelectionPannel/MessagePannel      locked-level notice
 //   MenuCanvas/StorePanel                    store                (StoreScreen.cpp)
+//   MenuCanvas/SettingsPanel                 settings             (SettingsScreen.cpp)
 //   MenuCanvas/helpScreenPanel               help, with pages Help_Robo, Help_Car, Help_Fly
 //   MenuCanvas/exit_Panel, rate_Us_Panel, Privacy_Panel, NoInternetConnect   the main menu's
 //                                            pop-ups, over every screen  (MainMenuPopups.cpp)
 #include "frontend/MenuPanelBuilder.h"
 
 namespace sf {
+class Button;
 class GameObject;
 class SceneLoader;
 class World;
@@ -44,6 +46,8 @@ struct MenuSceneParts {
   sf::GameObject* noMoney = nullptr;
   sf::GameObject* pleaseWaitPannel = nullptr;
   sf::GameObject* MessagePannel = nullptr;
+  /// The main menu's Settings button, wired to the settings screen by the scene.
+  sf::Button* btnSettings = nullptr;
 };
 
 void BuildMainMenuScreen(MenuSceneParts& parts);
@@ -52,6 +56,8 @@ void BuildGameTypeScreen(MenuSceneParts& parts);
 void BuildLevelSelectionScreen(MenuSceneParts& parts);
 void BuildStoreScreen(MenuSceneParts& parts);
 void BuildHelpScreen(MenuSceneParts& parts);
+/// The settings screen "SettingsPanel" (inactive); its Back returns to `backTo`.
+sf::GameObject* BuildSettingsScreen(MenuSceneParts& parts, sf::GameObject* backTo);
 /// The main menu's pop-ups, made last so that they lie over every screen.
 void BuildMainMenuPopups(MenuSceneParts& parts);
 
