@@ -3,7 +3,7 @@
 // SHIFTFORM_SHOT_DIR set, the pictures are kept there (docs/ holds the ones in the README).
 #include <gtest/gtest.h>
 
-#include "app/AdOverlayView.h"
+#include "app/desktop/AdOverlayView.h"
 #include "level/MyGameManager.h"
 #include "platform/ui/Image.h"
 #include "profile/Preferences.h"

@@ -32,11 +32,11 @@ AdMobAdLoader::AdMobAdLoader(Key, std::string adUnitId) : adUnitId_(std::move(ad
 
 AdMobNativeAdContent AdMobAdLoader::SampleContent() {
   AdMobNativeAdContent c;
-  c.images = {{1200, 628, 0x3A6EA5FFu, "Sample native ad"}};
+  c.images = {{1200, 628, 0x3A6EA5FFu, "Sample native ad", ""}};
   c.headline = "Sample native ad";
   c.body = "This is where an advertiser's text goes.";
   c.callToAction = "Install";
-  c.adChoicesLogo = {20, 20, 0xFFFFFFFFu, "i"};
+  c.adChoicesLogo = {20, 20, 0xFFFFFFFFu, "i", ""};
   return c;
 }
 

@@ -356,7 +356,7 @@ TEST_F(AdMobNetworkTest, NativeAdsArriveWithContentAndLoadersMustAskForTheFormat
   UseSettings(Settings(R"({"native": {"loadDelay": 0.1, "callbacks": "other"}})"));
   AdMobNetwork::Initialize("app-1");
   AdMobNativeAdContent content = AdMobAdLoader::SampleContent();
-  content.images.push_back({64, 64, 0xFF0000FFu, "second"});
+  content.images.push_back({64, 64, 0xFF0000FFu, "second", ""});
   AdMobAdLoader::SetContent(content);
 
   std::vector<std::shared_ptr<AdMobNativeAd>> ads;
