@@ -4,6 +4,7 @@
 
 #include "content/MenuScreens.h"
 #include "content/PersistentObjects.h"
+#include "content/PromoCardBuilder.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/SwitchSplashScene.h"
 #include "platform/audio/AudioClip.h"
@@ -70,6 +71,11 @@ void BuildMenuScene(World& w) {
     MenuPanelBuilder::Closes(parts.btnSettings, parts.MainMenu);
     MenuPanelBuilder::Opens(parts.btnSettings, settings);
   }
+  // The maker's other games: one card of each class, on the screens a player lingers on.
+  BuildPromoCard(parts.MainMenu, promo::kSelfCrossPromoCard, {70.f, 250.f, 150.f, 190.f});
+  BuildPromoCard(parts.MainMenu, promo::kIconLinkCard, {1060.f, 250.f, 150.f, 190.f});
+  BuildPromoCard(parts.GameTypePanel, promo::kGameLink2Card, {1090.f, 500.f, 150.f, 190.f});
+  BuildPromoCard(parts.levelSelectionPannel, promo::kGameLink3Card, {60.f, 250.f, 150.f, 190.f});
   BuildMainMenuPopups(parts);
   parts.MainMenu->SetActive(true);
 }

@@ -73,7 +73,8 @@ void BuildStoreScreen(MenuSceneParts& p) {
 
   ui.Row(panel, {700.f, 620.f, 520.f, MenuPanelBuilder::kButtonHeight},
          {{"btn_Rate_Us", "RATE US"}, {"MMPrivacyPolicy", "PRIVACY"}}, screen, MenuButtonStyle::Quiet);
-  ui.BackButton(panel, screen, "BackBtn");
+  // Two behaviours offer a way back from the store; the menu's (with its click) is the one bound.
+  ui.BackButton(panel, p.menu, "Store_Back");
 }
 
 }  // namespace content

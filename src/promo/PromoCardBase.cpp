@@ -74,6 +74,12 @@ void PromoCardBase::loadConfig() {
 
 void PromoCardBase::checkForUpdates() {
   updatesChecked() = true;
+  if (configFileUrl.empty()) {
+    // A deployment without an address for this card simply has no promotion here.
+    sf::Debug::LogWarning(prefix() + "no descriptor address is set (\"" + kind().deploymentKey +
+                          "\" under \"promoDescriptorUrls\" in the deployment settings); nothing is fetched.");
+    return;
+  }
   StartCoroutine(DownloadJsonDescriptor());
 }
 

@@ -371,7 +371,7 @@ TEST_F(MainMenuTest, KeyboardMovesAVisibleFocusPressesWithEnterAndEscapeGoesBack
   Press(KeyCode::DownArrow);
   EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_help");
   Press(KeyCode::Tab);
-  EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_Exit");
+  EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_Settings");
   Press(KeyCode::Tab, true);
   EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_help");
   Press(KeyCode::Return);
@@ -423,7 +423,7 @@ TEST_F(MainMenuTest, GamepadStickMovesTheFocusAPressesAndBGoesBack) {
   Run(10);
   Input::SetAxis("Vertical", 0.f);
   Run(1);
-  EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_Exit");
+  EXPECT_EQ(Focused(), "MenuCanvas/MainMenu/btn_Settings");
   push("Vertical", 1.f);
   PressButton("Submit");
   EXPECT_TRUE(Shown("MenuCanvas/helpScreenPanel"));

@@ -45,7 +45,7 @@ protected:
     ResetAds();
     Reachability::SetTestOverride(1);
     RemoteSettings::Reset();
-    DeploymentSettings::Load(SHIFTFORM_SOURCE_DIR "/tests/frontend/rewarded-videos.json");
+    test::LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/tests/frontend/rewarded-videos.json");
   }
   ~SelectionFlowTest() override {
     world.reset();

@@ -78,7 +78,7 @@ TEST_F(StoreSelectionTest, ACountAboveItsPackNeverPays) {
 
 TEST_F(StoreSelectionTest, BackLeavesForTheMainMenu) {
   OpenStore();
-  Press(kStore + "BackBtn");
+  Press(kStore + "Store_Back");
   EXPECT_FALSE(Shown("MenuCanvas/StorePanel"));
   EXPECT_TRUE(Shown("MenuCanvas/MainMenu"));
 }

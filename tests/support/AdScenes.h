@@ -13,6 +13,7 @@
 #include "ads/Data.h"
 #include "ads/Lovin_VNX.h"
 #include "ads/RewardedAdsController.h"
+#include "support/GameSceneTest.h"
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
@@ -87,7 +88,7 @@ public:
   /// A new world holding the ad services, with the shipped deployment and data/<overlay> over
   /// it; runs their Start.
   static void NewWorld(std::unique_ptr<World>& world, const std::string& overlay) {
-    DeploymentSettings::Load(SHIFTFORM_SOURCE_DIR "/data/" + overlay);
+    LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/data/" + overlay);
     world.reset();
     Time::Reset();
     Input::Reset();

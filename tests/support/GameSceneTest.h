@@ -27,6 +27,16 @@
 
 namespace sf::test {
 
+/// The shipped deployment settings with `overlay` (a file) laid over them, as the game reads
+/// them, but with no promotion descriptor addresses: scene tests stay off the network (the
+/// promotion cards are tested against their own local server).
+inline void LoadSceneDeployment(const std::string& overlay = "") {
+  DeploymentSettings::Load(overlay);
+  DeploymentSettings d = DeploymentSettings::Current();
+  d.promoDescriptorUrls.clear();
+  DeploymentSettings::SetCurrent(d);
+}
+
 class GameSceneTest : public WorldTest {
 protected:
   GameSceneTest() {
@@ -39,7 +49,7 @@ protected:
     PreferencesStore::OpenShared(dir_ + "/prefs.db");
     // The shipped deployment settings, as the game reads them: every scene brings up the ad
     // wrappers, which need their identifiers.
-    DeploymentSettings::Load();
+    LoadSceneDeployment();
     content::RegisterGameScenes();
   }
   ~GameSceneTest() override {

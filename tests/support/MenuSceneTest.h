@@ -28,7 +28,7 @@ protected:
     ResetAds();
     Reachability::SetTestOverride(1);
     RemoteSettings::Reset();
-    DeploymentSettings::Load(deployment);
+    LoadSceneDeployment(deployment);
   }
   ~MenuSceneTest() override {
     world.reset();

@@ -24,7 +24,7 @@ std::string PathOf(const GameObject* o) {
 class SelectionWindowTest : public MenuWindowTest {
 protected:
   void SetUp() override {
-    DeploymentSettings::Load(SHIFTFORM_SOURCE_DIR "/tests/frontend/rewarded-videos.json");
+    LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/tests/frontend/rewarded-videos.json");
     MenuWindowTest::SetUp();
   }
 
