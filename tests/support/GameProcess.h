@@ -1,6 +1,6 @@
 #pragma once
 // Runs the game binary in a child process, the way players and scripts do, and collects what it
-// printed on stdout and stderr.
+// printed.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,12 +10,13 @@ namespace sf::test {
 
 struct GameRun {
   int status = -1;  ///< exit status, -1 when it did not exit normally
-  std::string out;  ///< stdout and stderr
+  std::string out;  ///< what it printed
 };
 
 /// `prefix` goes before the binary: environment settings, or a shell that limits the child.
-inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "") {
-  const std::string cmd = prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1";
+/// Without `withStderr` only stdout is kept (for output that is parsed, such as --print-prefs).
+inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "", bool withStderr = true) {
+  const std::string cmd = prefix + " " + SHIFTFORM_BINARY + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
