@@ -71,8 +71,8 @@ TEST_F(DataFileLimitsTest, LevelValuesOutsideTheirRangeKeepTheDefault) {
        "levels.json: levels[0].flyEnemies[0].hp is 0, outside 1 to 100000; 100 is used",
        [](const LevelData& d) { return d.levels[0].flyEnemies.size() == 1 && d.levels[0].flyEnemies[0].hp == 100; }},
       {R"("coins": )" + Repeat("[1, 2, 3]", 200000), level + "}",
-       "levels.json: city.coins has 200000 entries, more than 1000; the first 1000 are used",
-       [](const LevelData& d) { return d.city.coins.size() == 1000 && d.city.coins[999] == sf::Vec3(1.f, 2.f, 3.f); }},
+       "levels.json: city.coins has 200000 entries, more than 500; the first 500 are used",
+       [](const LevelData& d) { return d.city.coins.size() == 500 && d.city.coins[499] == sf::Vec3(1.f, 2.f, 3.f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
