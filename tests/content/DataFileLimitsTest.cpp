@@ -91,7 +91,7 @@ TEST_F(DataFileLimitsTest, RigValuesOutsideTheirRangeKeepTheDefault) {
   const RigData d = RigData::FromText(
       R"({"rigs": [{"price": 2e9, "weapon": {"fireRate": 1000, "damage": 30}, "car": {"topSpeed": 0}}]})", "rigs.json");
   ASSERT_EQ(d.rigs.size(), 1u);
-  const content::RigInfo& builtIn = RigData::BuiltIn().rigs[0];
+  const content::RigInfo builtIn = RigData::BuiltIn().rigs[0];
   EXPECT_EQ(d.rigs[0].price, builtIn.price);
   EXPECT_EQ(d.rigs[0].fireRate, builtIn.fireRate);
   EXPECT_EQ(d.rigs[0].carTopSpeed, builtIn.carTopSpeed);
