@@ -25,7 +25,7 @@ constexpr Range kRampLength{2.0, 80.0}, kRampWidth{2.0, 40.0}, kRampHeight{0.2, 
 constexpr Range kTrafficCars{0.0, 40.0};
 constexpr Range kParkedCars{0.0, 80.0};
 constexpr size_t kMaxLevels = 100, kMaxEnemies = 100, kMaxPathPoints = 64, kMaxRamps = 64, kMaxPads = 64,
-                 kMaxCoins = 1000;
+                 kMaxCoins = 500;
 
 void ReadPoints(DataReader& r, const JsonValue& obj, const char* key, std::vector<sf::Vec3>& out, const std::string& where,
                 bool allowTwo, size_t maxItems = kMaxPathPoints) {

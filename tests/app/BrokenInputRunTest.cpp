@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/ScratchDir.h"
 #include "support/GameProcess.h"
 
 namespace {
@@ -25,18 +26,8 @@ std::string Unwritable() { return "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec \"$0
 
 class BrokenInputRunTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-broken-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string dir;
+  sf::test::ScratchDir scratch;
+  const std::string dir = scratch.path();
 };
 
 TEST_F(BrokenInputRunTest, NumberTooLargeInTheLevelFileStillBuildsTheCity) {

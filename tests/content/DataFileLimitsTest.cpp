@@ -71,8 +71,8 @@ TEST_F(DataFileLimitsTest, LevelValuesOutsideTheirRangeKeepTheDefault) {
        "levels.json: levels[0].flyEnemies[0].hp is 0, outside 1 to 100000; 100 is used",
        [](const LevelData& d) { return d.levels[0].flyEnemies.size() == 1 && d.levels[0].flyEnemies[0].hp == 100; }},
       {R"("coins": )" + Repeat("[1, 2, 3]", 200000), level + "}",
-       "levels.json: city.coins has 200000 entries, more than 1000; the first 1000 are used",
-       [](const LevelData& d) { return d.city.coins.size() == 1000 && d.city.coins[999] == sf::Vec3(1.f, 2.f, 3.f); }},
+       "levels.json: city.coins has 200000 entries, more than 500; the first 500 are used",
+       [](const LevelData& d) { return d.city.coins.size() == 500 && d.city.coins[499] == sf::Vec3(1.f, 2.f, 3.f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -91,7 +91,7 @@ TEST_F(DataFileLimitsTest, RigValuesOutsideTheirRangeKeepTheDefault) {
   const RigData d = RigData::FromText(
       R"({"rigs": [{"price": 2e9, "weapon": {"fireRate": 1000, "damage": 30}, "car": {"topSpeed": 0}}]})", "rigs.json");
   ASSERT_EQ(d.rigs.size(), 1u);
-  const content::RigInfo& builtIn = RigData::BuiltIn().rigs[0];
+  const content::RigInfo builtIn = RigData::BuiltIn().rigs[0];
   EXPECT_EQ(d.rigs[0].price, builtIn.price);
   EXPECT_EQ(d.rigs[0].fireRate, builtIn.fireRate);
   EXPECT_EQ(d.rigs[0].carTopSpeed, builtIn.carTopSpeed);

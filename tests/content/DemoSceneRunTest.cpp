@@ -1,32 +1,24 @@
 // The demo scene as the binary runs it: the turret's sight trails the drone it fires at, and the
 // banner's close button quits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/ScratchDir.h"
 #include "support/GameProcess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class DemoSceneRunTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-demo-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string dir;
+  sf::test::ScratchDir scratch;
+  const std::string dir = scratch.path();
 };
 
 TEST_F(DemoSceneRunTest, TheSightTrailsTheDroneUnderFire) {

@@ -58,8 +58,8 @@ TEST_F(DamageTest, HitsLowerHpAndTheDeathRunsOnceWithItsWreck) {
     EXPECT_EQ(log->deaths, s.deaths);
   }
   EXPECT_EQ(world->CountWithTag("Wreck"), 1);
-  EXPECT_TRUE(o->isPendingDestroy() || o->activeInHierarchy());
   Ref<GameObject> gone(o);
+  EXPECT_TRUE(gone && !o->isPendingDestroy()) << "the dead enemy stays until the end of the frame of its death";
   Run(1);
   EXPECT_FALSE(gone) << "removed at the end of the frame of its death";
 }

@@ -37,9 +37,10 @@ TEST_F(EnemyPatrolTest, ArrivalCountsAtOneUnitInclusive) {
   struct Case { float distance; bool reached; };
   for (const Case c : {Case{0.f, true}, Case{0.5f, true}, Case{1.0f, true}, Case{1.01f, false}, Case{5.f, false}}) {
     auto* p = Enemy<EnemyAICarPetrolling>({0.f, 0.f, 0.f}, {{c.distance, 0.f, 0.f}});
+    p->DelayMin = p->DelayMax = 2.f;
     p->PickTarget(0);
     EXPECT_EQ(p->CheckIfTargetAcheived(), c.reached) << c.distance;
-    EXPECT_EQ(p->timerForDelay() > 0.f || p->DelayMax == 0.f, true);
+    EXPECT_EQ(p->timerForDelay(), c.reached ? 2.f : 0.f) << c.distance << ": only an arrival arms the pause";
   }
 }
 

@@ -26,15 +26,14 @@ inline GameRun RunCommand(const std::string& command) {
   return r;
 }
 
-/// The game with `args`; `out` is its standard output only (the JSON of --print-prefs, say).
-inline GameRun RunGame(const std::string& args) {
-  return RunCommand(std::string(SHIFTFORM_BINARY) + " " + args + " 2>/dev/null");
+/// The game with `args`, `prefix` before the binary (environment settings, or a shell that limits
+/// the child); `out` holds standard output and standard error together, or without `withStderr`
+/// standard output only (for output that is parsed, such as --print-prefs).
+inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "", bool withStderr = true) {
+  return RunCommand(prefix + " " + SHIFTFORM_BINARY + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
-/// The game with `args`, `prefix` before the binary (environment settings, or a shell that limits
-/// the child); `out` holds standard output and standard error together.
-inline GameRun RunGameBinary(const std::string& args, const std::string& prefix = "") {
-  return RunCommand(prefix + " " + SHIFTFORM_BINARY + " " + args + " 2>&1");
-}
+/// The game with `args`; `out` is its standard output only.
+inline GameRun RunGame(const std::string& args) { return RunGameBinary(args, "", false); }
 
 }  // namespace sf::test
