@@ -143,7 +143,8 @@ Button* KeyBtn(GameObject* parent, const std::string& name, const DesignRect& r,
 void BuildFormButtons(GameObject* hud, MyGameManager* gm) {
   // The weapon key is the second fire's first key, which swaps the flying car's gun as well.
   const std::string weaponKey = InputBindings::KeyLabel("Fire2");
-  const KeyCode weaponCode = KeyFromName(InputBindings::Find("Fire2")->keys.front()).value_or(KeyCode::None);
+  const InputBinding* fire2 = InputBindings::Find("Fire2");
+  const KeyCode weaponCode = fire2 && !fire2->keys.empty() ? KeyFromName(fire2->keys.front()).value_or(KeyCode::None) : KeyCode::None;
   gm->SweatchWeaponButton = KeyBtn(hud, "btnSwitchWeapon", Column(kRow0), "WEAPON", weaponCode, weaponKey, gm,
                                    "switchWeapons", kGrey)->gameObject();
   // T is the manager's own landing key; the button only names it.

@@ -43,10 +43,14 @@ TEST_F(LandingPadTest, TakingOffOnAPadOrBesideOneKeepsTheCarInTheAir) {
     SCOPED_TRACE("level " + std::to_string(level));
     TakeOff(level);
     ASSERT_EQ(MyGameManager::CurPlayerType, 3);
+    // Speed up a little and fly on straight over the pad until well past it.
     const float startZ = Flyer().z;
-    Run(60 * 15);
-    EXPECT_EQ(MyGameManager::CurPlayerType, 3) << "still flying 15 s after the take-off";
-    EXPECT_GT(Flyer().z, 8.f) << "past the pad, from z " << startZ;
+    Input::SetAxis("Vertical", 1.f);
+    Run(60);
+    Input::SetAxis("Vertical", 0.f);
+    for (int f = 0; f < 60 * 15 && MyGameManager::CurPlayerType == 3 && Flyer().z < 20.f; ++f) Run(1);
+    EXPECT_EQ(MyGameManager::CurPlayerType, 3) << "still flying";
+    EXPECT_GT(Flyer().z, 20.f) << "past the pad, from z " << startZ;
     EXPECT_EQ(Logged("Change Event 2"), 1);
     EXPECT_EQ(Logged("Change Event 3"), 0) << "no landing on the way";
     EXPECT_EQ(Errors(), "");
