@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
@@ -12,6 +13,8 @@ namespace {
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 constexpr float kTiny = 1e-5f;
 constexpr int kMaxSlideIterations = 5;
+// Added to the capsule's bounds before asking whether anything is near, metres.
+constexpr float kBoundsSlack = 1e-3f;
 }  // namespace
 
 // Nearest blocking hit of a capsule sweep. Hits on surfaces the capsule moves away from or along
@@ -91,6 +94,99 @@ bool CharacterMover::Blocks(const btCollisionObject* obj) const {
   return !world_.Ignored(slot_, world_.SlotOf(*r));
 }
 
+namespace {
+
+struct BoundsCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+};
+
+/// World bounds of a body's shapes as they are, without the margins the broadphase adds.
+void ExactBounds(const BodyRecord& r, btVector3& mn, btVector3& mx) {
+  const btTransform& bodyT = r.body->getWorldTransform();
+  if (r.shapes.empty() || r.mesh || r.shapes[0].type == ShapeType::Mesh) {
+    r.body->getCollisionShape()->getAabb(bodyT, mn, mx);  // meshes and hulls: Bullet's own
+    return;
+  }
+  mn.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  mx = -mn;
+  for (const ShapeDesc& sd : r.shapes) {
+    const btTransform t = r.compound ? bodyT * btTransform(ToBt(sd.rotation), ToBt(sd.center)) : bodyT;
+    const btMatrix3x3& basis = t.getBasis();
+    btVector3 extent;
+    switch (sd.type) {
+      case ShapeType::Box:
+        extent = basis.absolute() * ToBt(sd.halfExtents);
+        break;
+      case ShapeType::Sphere:
+        extent.setValue(sd.radius, sd.radius, sd.radius);
+        break;
+      case ShapeType::Capsule: {
+        const float half = std::max(0.0f, sd.height * 0.5f - sd.radius);
+        const btVector3 axis = basis.getColumn(1) * half;
+        extent = btVector3(std::abs(axis.x()), std::abs(axis.y()), std::abs(axis.z())) +
+                 btVector3(sd.radius, sd.radius, sd.radius);
+        break;
+      }
+      case ShapeType::Mesh:
+        r.body->getCollisionShape()->getAabb(bodyT, mn, mx);
+        return;
+    }
+    mn.setMin(t.getOrigin() - extent);
+    mx.setMax(t.getOrigin() + extent);
+  }
+}
+
+}  // namespace
+
+int CharacterMover::BlockersNear(glm::vec3 lo, glm::vec3 hi, const BodyRecord** first) const {
+  const btVector3 mn = ToBt(lo), mx = ToBt(hi);
+  BoundsCallback near;
+  world_.broadphase->aabbTest(mn, mx, near);
+  int count = 0;
+  for (const btCollisionObject* obj : near.objects) {
+    if (!Blocks(obj)) continue;
+    const BodyRecord* r = world_.RecordOf(obj);
+    btVector3 omn, omx;
+    ExactBounds(*r, omn, omx);
+    if (!TestAabbAgainstAabb2(mn, mx, omn, omx)) continue;
+    if (count++ == 0 && first) *first = r;
+    if (count > 1) break;
+  }
+  return count;
+}
+
+bool CharacterMover::DropOntoFlatTop(const BodyRecord& r, glm::vec3 from, glm::vec3 to, Hit& out) const {
+  if (r.compound || r.mesh || r.shapes.size() != 1 || r.shapes[0].type != ShapeType::Box) return false;
+  if (from.x != to.x || from.z != to.z || !(to.y < from.y)) return false;
+  const btTransform& t = r.body->getWorldTransform();
+  const btVector3 up = t.getBasis().getColumn(1);
+  if (up.y() < 1.0f - 1e-6f) return false;  // its top is not level
+  const glm::vec3 half = r.shapes[0].halfExtents;
+  const btVector3 local = t.invXform(ToBt(from));
+  const float radius = record_.characterState.radius;
+  // The whole footprint over the top face, well clear of its edges: the first contact can only be
+  // the capsule's bottom on that face.
+  const float clear = radius + 0.05f;
+  if (std::abs(local.x()) > half.x - clear || std::abs(local.z()) > half.z - clear) return false;
+  const float top = t.getOrigin().y() + half.y;
+  const float bottom = from.y - Extent().y;
+  if (bottom < top) return false;  // already inside: Bullet decides
+  const float length = from.y - to.y;
+  const float gap = bottom - top;
+  out = Hit{};
+  if (gap > length) return true;  // falls short of it
+  out.hit = true;
+  out.fraction = gap / length;
+  out.normal = glm::vec3(0.0f, 1.0f, 0.0f);
+  out.point = glm::vec3(from.x, top, from.z);
+  out.centre = from + (to - from) * out.fraction;
+  return true;
+}
+
 uint32_t CharacterMover::Classify(glm::vec3 n) const {
   const float walkable = record_.characterState.slopeLimitCos;
   if (n.y >= walkable) return CharacterCollisionBelow;
@@ -101,6 +197,14 @@ uint32_t CharacterMover::Classify(glm::vec3 n) const {
 CharacterMover::Hit CharacterMover::Sweep(glm::vec3 from, glm::vec3 to) const {
   Hit out;
   if (glm::length(to - from) < kTiny) return out;
+  // Nothing solid near the swept capsule: no hit, without Bullet's sweep. Most moves over open
+  // ground end here.
+  const glm::vec3 reach = Extent() + glm::vec3(kBoundsSlack);
+  const BodyRecord* only = nullptr;
+  const int near = BlockersNear(glm::min(from, to) - reach, glm::max(from, to) + reach, &only);
+  if (near == 0) return out;
+  // Standing on, or dropping onto, one level box (the ground, a roof): its top face, exactly.
+  if (near == 1 && DropOntoFlatTop(*only, from, to, out)) return out;
   const btVector3 a = ToBt(from), b = ToBt(to);
   CharacterSweepCallback cb(*this, a, b);
   const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
@@ -135,6 +239,8 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 pos) const {
   btCollisionObject probe;
   probe.setCollisionShape(const_cast<btCapsuleShape*>(&shape_));
   for (int i = 0; i < 4; ++i) {
+    // An overlap needs the bounds to overlap: a capsule clear of everything has nothing to leave.
+    if (BlockersNear(pos - Extent() - glm::vec3(kBoundsSlack), pos + Extent() + glm::vec3(kBoundsSlack)) == 0) break;
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
     CharacterContactCallback cb(*this, &probe);
     world_.world->contactTest(&probe, cb);

@@ -34,6 +34,17 @@ private:
   /// normal even when the face behind the edge is level, so such contacts look at that face.
   bool Walkable(const Hit& hit) const;
   bool Blocks(const btCollisionObject* obj) const;
+  /// How many bodies the capsule is blocked by have shapes whose bounds overlap [lo, hi]
+  /// (counting stops at 2); the first of them goes to `first`.
+  int BlockersNear(glm::vec3 lo, glm::vec3 hi, const BodyRecord** first = nullptr) const;
+  /// A straight drop onto the level top face of a lone box, worked out exactly. False when the
+  /// case is not that one (then Bullet sweeps).
+  bool DropOntoFlatTop(const BodyRecord& r, glm::vec3 from, glm::vec3 to, Hit& out) const;
+  /// Half size of the capsule's bounds, metres.
+  glm::vec3 Extent() const {
+    const CharacterState& cs = record_.characterState;
+    return glm::vec3(cs.radius, std::max(cs.height * 0.5f, cs.radius), cs.radius);
+  }
   uint32_t Classify(glm::vec3 normal) const;
 
   PhysicsWorldImpl& world_;
