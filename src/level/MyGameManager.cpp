@@ -314,6 +314,10 @@ void MyGameManager::btn_resume() {
   GamePaused = false;
   SoundManager::ResumeAllMusic();
   Time::setTimeScale(1.f);
+  // Both control layers come back whichever form was paused: the car's panel lies under the car
+  // canvas and the robot's and flying car's controls under the touch layer, and the form changes
+  // switch those; a layer left off here would hide the next form's controls for the rest of
+  // the level.
   if (CurPlayerType == 2) {
     SetActive(TransformerCamera, false);
     SetActive(pausePanel, false);
@@ -321,10 +325,12 @@ void MyGameManager::btn_resume() {
     SetActive(CarCamera, true);
     SetCarCameraFollow(true);
     SetActive(CarPanel, true);
+    SetActive(TouchControls, true);
   } else {
     SetActive(pausePanel, false);
     SetActive(GamePlayPanel, true);
     SetActive(TouchControls, true);
+    SetActive(CarPanel, true);
     Debug::Log("Resume Else");
   }
 }
