@@ -27,7 +27,7 @@
 #include "platform/store/RemoteSettings.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
-#include "support/GameSceneTest.h"
+#include "support/MenuSceneTest.h"
 
 namespace {
 
@@ -39,57 +39,8 @@ const std::string kItems = "MenuCanvas/ItemSelection/";
 const std::string kGameType = "MenuCanvas/GameTypePanel/";
 const std::string kLevelList = "MenuCanvas/levelSelectionPannel/myscroll/Content/";
 
-class SelectionFlowTest : public test::GameSceneTest {
+class SelectionFlowTest : public test::MenuSceneTest {
 protected:
-  SelectionFlowTest() {
-    ResetAds();
-    Reachability::SetTestOverride(1);
-    RemoteSettings::Reset();
-    test::LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/tests/frontend/rewarded-videos.json");
-  }
-  ~SelectionFlowTest() override {
-    world.reset();
-    ResetAds();
-    Reachability::SetTestOverride(0);
-    RemoteSettings::Reset();
-    DeploymentSettings::SetCurrent({});
-  }
-  static void ResetAds() {
-    MainThreadQueue::Clear();
-    AdMobNetwork::Reset();
-    AppLovinSdk::Reset();
-    VideoAdNetwork::Reset();
-    AdOverlay::Clear();
-    Toasts::Clear();
-    AdMob_VNX::ResetForTests();
-    AdsIds_VNX::adsCount = 0;
-    Data::value = 0;
-    Data::ClearRewardHandlers();
-  }
-
-  /// A new run of the game on the profile stored so far, started on the main menu, with the
-  /// privacy notice accepted when it is up.
-  void StartMenu() {
-    world.reset();
-    ResetAds();
-    Preferences::DropInstanceForTests();
-    world = std::make_unique<World>();
-    ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
-    Run(2);
-    if (Shown("MenuCanvas/Privacy_Panel")) Press("MenuCanvas/Privacy_Panel/Card/PrivacyAccept");
-    ASSERT_FALSE(Shown("MenuCanvas/Privacy_Panel"));
-  }
-  void Press(const std::string& path) {
-    ASSERT_TRUE(world->Click(path)) << path;
-    Run(1);
-  }
-  void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.999)); }
-  bool Shown(const std::string& path) const { return world->Find(path) != nullptr; }
-  std::string TextOf(const std::string& path) const {
-    GameObject* o = world->Find(path);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "<no text at " + path + ">";
-  }
   /// The rig on display, as its showroom entry names it ("Item 2 Crimson Fury").
   std::string RigOnShow() const {
     std::string out;

@@ -5,19 +5,13 @@
 // reads texts the player sees.
 #include <string>
 
-#include "ads/AdMob_VNX.h"
-#include "ads/AdsIds_VNX.h"
-#include "ads/Data.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/net/Reachability.h"
-#include "platform/services/AdMobNetwork.h"
-#include "platform/services/AdOverlay.h"
-#include "platform/services/AppLovinSdk.h"
 #include "platform/services/Toasts.h"
-#include "platform/services/VideoAdNetwork.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/RemoteSettings.h"
 #include "platform/ui/Text.h"
+#include "support/AdScenes.h"
 #include "support/GameSceneTest.h"
 
 namespace sf::test {
@@ -39,17 +33,10 @@ protected:
   }
   static void ResetAds() {
     MainThreadQueue::Clear();
-    AdMobNetwork::Reset();
-    AppLovinSdk::Reset();
-    VideoAdNetwork::Reset();
-    AdOverlay::Clear();
-    Toasts::Clear();
-    AdMob_VNX::ResetForTests();
-    AdsIds_VNX::adsCount = 0;
-    Data::value = 0;
-    Data::ClearRewardHandlers();
+    AdScenes::Reset();
   }
-  /// A new run of the game on the profile stored so far, started on the main menu.
+  /// A new run of the game on the profile stored so far, started on the main menu, with the
+  /// privacy notice accepted when it is up.
   void StartMenu() {
     world.reset();
     ResetAds();
@@ -57,6 +44,8 @@ protected:
     world = std::make_unique<World>();
     ASSERT_TRUE(world->LoadSceneNow("MainMenu"));
     Run(2);
+    if (Shown("MenuCanvas/Privacy_Panel")) Press("MenuCanvas/Privacy_Panel/Card/PrivacyAccept");
+    ASSERT_FALSE(Shown("MenuCanvas/Privacy_Panel"));
   }
   void Press(const std::string& path) {
     ASSERT_TRUE(world->Click(path)) << path;
