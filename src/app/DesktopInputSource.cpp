@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/InputBindings.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/ui/UiSystem.h"
 
@@ -10,6 +11,29 @@ namespace sf::app {
 namespace {
 
 float Pick(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+
+// A controller input of the binding table: a button by name, or a trigger pulled past half way.
+bool ControllerHeld(const desktop::InputSnapshot& s, const std::string& control) {
+  if (control == "left trigger") return s.leftTrigger > 0.5f;
+  if (control == "right trigger") return s.rightTrigger > 0.5f;
+  return s.controllerButtons.Held(control);
+}
+
+// The keys and buttons of the binding table that a held key or controller input drives (the
+// axes, the mouse and the sticks are read by Poll itself).
+void AddBoundKeysAndButtons(const desktop::InputSnapshot& s, InputFrame& frame) {
+  for (const InputBinding& b : InputBindings::Desktop()) {
+    if (b.kind == InputBinding::Kind::Axis) continue;
+    bool held = false;
+    if (s.controllerConnected)
+      for (const std::string& c : b.controller) held = held || ControllerHeld(s, c);
+    if (b.kind == InputBinding::Kind::Button)
+      for (const std::string& k : b.keys) held = held || s.keys.Held(k);
+    if (!held) continue;
+    if (b.kind == InputBinding::Kind::Button) frame.buttons.insert(b.action);
+    else if (auto key = KeyFromName(b.action)) frame.keys.insert(*key);
+  }
+}
 
 }  // namespace
 
@@ -43,21 +67,10 @@ void DesktopInputSource::Poll(InputFrame& frame) {
 
   // A press that lands on a button belongs to the UI, not to the weapons.
   const bool overUi = AdOverlay::IsShowing() || UiSystem::Of(world_).HitTest(s.mouseDesign) != nullptr;
-  if ((s.mouseHeld[desktop::InputSnapshot::Left] && !overUi) || s.keys.Held("left ctrl") ||
-      (s.controllerConnected && s.rightTrigger > 0.5f))
-    frame.buttons.insert("Fire1");
-  if (s.mouseHeld[desktop::InputSnapshot::Right] || s.keys.Held("left alt") ||
-      (s.controllerConnected && s.leftTrigger > 0.5f))
-    frame.buttons.insert("Fire2");
+  if (s.mouseHeld[desktop::InputSnapshot::Left] && !overUi) frame.buttons.insert("Fire1");
+  if (s.mouseHeld[desktop::InputSnapshot::Right]) frame.buttons.insert("Fire2");
 
-  if (s.controllerConnected) {
-    const auto& b = s.controllerButtons;
-    if (b.Held("a")) frame.keys.insert(KeyCode::E);
-    if (b.Held("y")) frame.keys.insert(KeyCode::T);
-    if (b.Held("x")) frame.keys.insert(KeyCode::C);
-    if (b.Held("b")) frame.keys.insert(KeyCode::Alpha1);
-    if (b.Held("start")) frame.keys.insert(KeyCode::Escape);
-  }
+  AddBoundKeysAndButtons(s, frame);
 }
 
 }  // namespace sf::app

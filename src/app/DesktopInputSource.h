@@ -1,6 +1,7 @@
 #pragma once
 // The desktop bindings: keyboard, mouse and game controller turned into the game's keys, virtual
-// axes and buttons (the list is in the README and on the help screen).
+// axes and buttons. The keys and buttons come from the binding table (platform/input/
+// InputBindings), which the help screen shows; the list is also in the README.
 //
 //   "Horizontal"        A / D, Left / Right arrows, left stick x
 //   "Vertical"          W / S, Up / Down arrows, left stick y
@@ -10,7 +11,8 @@
 //   "Fire1"             left mouse button (not over a UI element), Left Ctrl, right trigger
 //   "Fire2"             right mouse button, Left Alt, left trigger
 //   keys                as pressed; controller A = E (transform), Y = T (land), X = C (camera),
-//                        B = 1 (weapon), Start = Escape
+//                        B = 1 (weapon), Start = Escape, d-pad = arrow keys
+//   "Submit" / "Cancel" Enter / Escape, controller A / B (menus: press, back)
 #include "app/desktop/InputSnapshot.h"
 #include "platform/input/Input.h"
 

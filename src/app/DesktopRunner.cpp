@@ -83,8 +83,6 @@ int RunDesktop(GameApp& app) {
       }
     });
     window.Present();
-    // Escape on the main menu leaves the game (elsewhere the scenes give it their own meaning).
-    if (Input::GetKeyDown(KeyCode::Escape) && world.activeSceneName() == "MainMenu") Application::Quit();
     if (o.benchFrames > 0) {
       bench.Add(std::chrono::duration<double>(Clock::now() - now).count());
       drawCalls += window.LastFrameStats().DrawCalls();

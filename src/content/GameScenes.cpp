@@ -2,13 +2,15 @@
 
 #include "content/DemoScene.h"
 #include "content/MainScene.h"
-#include "content/MenuStandIn.h"
+#include "content/MenuScene.h"
+#include "content/SplashScene.h"
 
 namespace content {
 
 void RegisterGameScenes() {
   RegisterDemoScene();
-  RegisterMenuStandIn();
+  RegisterSplashScene();
+  RegisterMenuScene();
   RegisterMainScene();
 }
 

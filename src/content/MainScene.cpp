@@ -8,6 +8,7 @@
 #include "content/HudBuilder.h"
 #include "content/LevelContent.h"
 #include "content/LevelData.h"
+#include "content/PersistentObjects.h"
 #include "content/RigBuilder.h"
 #include "content/RigData.h"
 #include "content/SceneParts.h"
@@ -186,6 +187,8 @@ void BuildMainScene(World& w) {
   }
 }
 
-void RegisterMainScene() { World::RegisterScene(2, MyGameManager::kGameplayScene, BuildMainScene); }
+void RegisterMainScene() {
+  World::RegisterScene(2, MyGameManager::kGameplayScene, WithPersistentObjects(BuildMainScene));
+}
 
 }  // namespace content

@@ -18,6 +18,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/kits/SoundManager.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchController.h"
 #include "platform/input/TouchZone.h"
@@ -71,10 +73,12 @@ protected:
   GameObject* Followed() const { return gm->MiniMap->GetComponent<MiniMap>()->target(); }
 };
 
-TEST_F(MainSceneTest, RegisteredUnderItsNameAndBuildIndexWithTheMenuStandIn) {
+TEST_F(MainSceneTest, RegisteredUnderItsNameAndBuildIndexAfterTheSplashAndTheMenu) {
   const SceneInfo* scene = World::FindScene("Main_Scene 1");
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->buildIndex, 2);
+  ASSERT_NE(World::FindScene(0), nullptr);
+  EXPECT_EQ(World::FindScene(0)->name, "Splash");
   ASSERT_NE(World::FindScene(1), nullptr);
   EXPECT_EQ(World::FindScene(1)->name, "MainMenu");
 }
@@ -280,22 +284,25 @@ TEST_F(MainSceneTest, BrokenDataFilesAreReportedAndTheLevelStillPlays) {
   EXPECT_EQ(MyGameManager::CurPlayerType, 2);
 }
 
-TEST_F(MainSceneTest, MainMenuStandInLeadsBackIntoTheLevel) {
+TEST_F(MainSceneTest, PausedLevelLeftForTheMainMenuComesBackToALiveMenu) {
   Load(2, 1, 1);
   ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
+  GraphicsQuality::SetLevel(2);
   gm->btn_pause();
+  AudioListener::setPause(true);
   ASSERT_TRUE(world->Click("GameCanvas/PausePanel/Card/btnMenu"));
   RunSeconds(2.f);
   Run(2);
   EXPECT_EQ(world->activeSceneName(), "MainMenu");
   EXPECT_EQ(Time::timeScale(), 1.f) << "the menu does not inherit the paused clock";
   EXPECT_FALSE(AudioListener::pause());
-  EXPECT_NE(Text("MenuCanvas/Notice").find("not built yet"), std::string::npos);
-  ASSERT_TRUE(world->Click("MenuCanvas/btnPlay"));
-  RunSeconds(2.f);
-  Run(2);
-  EXPECT_EQ(world->activeSceneName(), "Main_Scene 1");
-  EXPECT_EQ(Time::timeScale(), 1.f) << "the new level run starts the clock again";
+  EXPECT_EQ(GraphicsQuality::Level(), 4) << "the menus run at quality 4 whatever was chosen before";
+  EXPECT_TRUE(SoundManager::isMusicPlaying());
+  ASSERT_NE(SoundManager::currentMusic(), nullptr);
+  EXPECT_EQ(SoundManager::currentMusic()->name(), "Menu music");
+  GameObject* menu = world->Find("MenuCanvas/MainMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->activeInHierarchy());
 }
 
 }  // namespace

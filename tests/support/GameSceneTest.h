@@ -1,7 +1,8 @@
 #pragma once
 // A world that can load the game's real scenes: a temporary data folder with its own preferences
-// store, the game's data files, a fresh profile and the scene registry. Everything a scene leaves
-// behind in class-wide state (time scale, listener pause, touch flags) is put back afterwards.
+// store, the game's data files and deployment settings, a fresh profile and the scene registry.
+// Everything a scene leaves behind in class-wide state (time scale, listener pause, touch flags)
+// is put back afterwards.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/store/DataFolders.h"
+#include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
 #include "profile/Preferences.h"
 #include "support/TestWorld.h"
@@ -33,10 +35,14 @@ protected:
     ::setenv("SHIFTFORM_DATA_DIR", SHIFTFORM_SOURCE_DIR "/data", 1);
     Preferences::DropInstanceForTests();
     PreferencesStore::OpenShared(dir_ + "/prefs.db");
+    // The shipped deployment settings, as the game reads them: every scene brings up the ad
+    // wrappers, which need their identifiers.
+    DeploymentSettings::Load();
     content::RegisterGameScenes();
   }
   ~GameSceneTest() override {
     world.reset();
+    DeploymentSettings::SetCurrent({});
     Preferences::DropInstanceForTests();
     PreferencesStore::ResetShared();
     if (!oldData_.empty()) DataFolders::Init(oldData_);

@@ -9,6 +9,9 @@ namespace sf {
 class Button : public BehaviourOf<Button, Selectable> {
 public:
   UiEvent<> onClick;
+  /// A cancel button (Back, No): the back key (Escape, gamepad B) presses the top-most cancel
+  /// button the player can reach (see UiNavigator).
+  bool isCancelButton = false;
 
   /// Runs onClick when interactable on an active object; otherwise logs and does nothing.
   void OnPointerClick() override;

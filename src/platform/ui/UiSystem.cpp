@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
 
 namespace sf {
 namespace {
@@ -48,6 +49,14 @@ void UiSystem::Walk(GameObject* obj, const DesignRect& parentRect, const DesignR
     if (!g->enabled()) continue;
     g->Emit(out, rect);
     if (g->raycastTarget) hits_.push_back({Ref<GameObject>(obj), rect, clip});
+  }
+  if (focusVisible_ && focused_ && focused_->gameObject() == obj) {
+    const float w = kFocusOutline;
+    const glm::vec4 c{1.f, 0.86f, 0.3f, 1.f};
+    out.AddRect({rect.x - w, rect.y - w, rect.width + 2.f * w, w}, c);
+    out.AddRect({rect.x - w, rect.Bottom(), rect.width + 2.f * w, w}, c);
+    out.AddRect({rect.x - w, rect.y, w, rect.height}, c);
+    out.AddRect({rect.Right(), rect.y, w, rect.height}, c);
   }
   const ScrollView* sv = obj->GetComponent<ScrollView>();
   const bool clips = sv && sv->enabled() && !obj->transform()->children().empty();
@@ -146,8 +155,44 @@ void UiSystem::ProcessPointer(const PointerInput& p) {
   }
 }
 
+Selectable* UiSystem::focused() const { return dynamic_cast<Selectable*>(focused_.get()); }
+
+void UiSystem::SetFocus(Selectable* control) { focused_ = control; }
+
+std::vector<ReachableControl> UiSystem::ReachableControls() {
+  UiDrawList scratch;
+  BuildDrawList(scratch);
+  std::vector<ReachableControl> out;
+  for (const Hit& h : hits_) {
+    GameObject* o = h.object.get();
+    if (!o) continue;
+    auto* control = o->GetComponent<Selectable>();
+    if (!control || !control->IsInteractable()) continue;
+    if (std::any_of(out.begin(), out.end(), [&](const ReachableControl& r) { return r.control == control; })) continue;
+    ScrollView* list = nullptr;
+    for (Transform* t = o->transform()->parent(); t && !list; t = t->parent())
+      if (auto* sv = t->gameObject()->GetComponent<ScrollView>(); sv && sv->enabled()) list = sv;
+    const float cx = h.rect.x + h.rect.width * 0.5f, cy = h.rect.y + h.rect.height * 0.5f;
+    if (h.clip.Contains(cx, cy)) {
+      Behaviour* top = FindHandler(HitTest({cx, cy}), [](const PointerHandler& p) { return p.TakesPress(); });
+      if (top != control) continue;
+    } else {
+      // Out of sight in a list: reachable when the list itself is (no pop-up lies over it).
+      const RectTransform* view = list ? list->gameObject()->GetComponent<RectTransform>() : nullptr;
+      if (!view) continue;
+      const DesignRect v = view->Rect();
+      GameObject* under = HitTest({v.x + v.width * 0.5f, v.y + v.height * 0.5f});
+      if (!under || (under != list->gameObject() && !under->transform()->IsChildOf(list->transform()))) continue;
+    }
+    out.push_back({control, h.rect, list});
+  }
+  return out;
+}
+
 void UiSystem::OnSceneUnloading() {
   hits_.clear();
+  focused_ = nullptr;
+  focusVisible_ = false;
   hovered_ = pressed_ = dragCandidate_ = nullptr;
   dragging_ = false;
 }

@@ -16,6 +16,16 @@ namespace sf {
 
 class GameObject;
 class Behaviour;
+class ScrollView;
+class Selectable;
+
+/// A control the player can reach now: active, interactable and not covered at its centre, or
+/// scrolled out of sight in a list that is not covered.
+struct ReachableControl {
+  Selectable* control = nullptr;
+  DesignRect rect;                 ///< where it is laid out, design pixels (maybe out of sight)
+  ScrollView* scroller = nullptr;  ///< the list it sits in, if any (scroll it into sight to show it)
+};
 
 /// The pointer (mouse, or the first finger) for one frame, in design-frame pixels.
 struct PointerInput {
@@ -45,6 +55,20 @@ public:
 
   void OnSceneUnloading() override;
 
+  // --- keyboard and gamepad focus (moved by UiNavigator) ---
+  /// Width of the outline drawn around the focused control, design pixels.
+  static constexpr float kFocusOutline = 4.f;
+  /// The focused control, or none. Drawn with an outline while the focus is visible.
+  Selectable* focused() const;
+  void SetFocus(Selectable* control);
+  bool focusVisible() const { return focusVisible_; }
+  void SetFocusVisible(bool visible) { focusVisible_ = visible; }
+  /// Every control the pointer could press right now, in drawing order (back to front): its
+  /// centre lies inside its clip and hit-tests to the control itself, so a pop-up's blocker hides
+  /// what lies below it. A control scrolled out of sight counts when the middle of its list can
+  /// be pressed. Lays the UI out afresh to find them.
+  std::vector<ReachableControl> ReachableControls();
+
 private:
   struct Hit {
     Ref<GameObject> object;
@@ -62,6 +86,8 @@ private:
   Ref<Behaviour> hovered_;
   Ref<Behaviour> pressed_;
   Ref<Behaviour> dragCandidate_;
+  Ref<Behaviour> focused_;
+  bool focusVisible_ = false;
   bool dragging_ = false;
   Vec2 pressPosition_{0.f};
   Vec2 lastPosition_{0.f};
