@@ -248,12 +248,8 @@ GameObject* BuildWaterOverlay(World& w) {
   return tint->gameObject();
 }
 
-GameObject* BuildCreatureRig(World& w, CreatureKind kind, Transform* camera, GameObject* waterOverlay) {
-  const Tuning t = TuningOf(kind);
-  GameObject* rig = Node(w, nullptr, std::string("Creature ") + CreatureName(kind));
-  rig->setTag("Player");
-  rig->setLayer(PlayerLayer());
-
+GameObject* BuildCreatureModel(World& w, CreatureKind kind, GameObject* parent, const std::string& name) {
+  GameObject* rig = Node(w, parent, name);
   switch (kind) {
     case CreatureKind::SimpleRobot: BuildSimpleRobot(w, rig); break;
     case CreatureKind::Rhino: BuildRhino(w, rig); break;
@@ -261,6 +257,14 @@ GameObject* BuildCreatureRig(World& w, CreatureKind kind, Transform* camera, Gam
     case CreatureKind::Dog: BuildDog(w, rig, 1.f, Rgb(0.55f, 0.36f, 0.2f), Rgb(0.9f, 0.85f, 0.75f)); break;
     case CreatureKind::Dog2: BuildDog(w, rig, 1.25f, Rgb(0.85f, 0.85f, 0.82f), Rgb(0.15f, 0.15f, 0.15f)); break;
   }
+  return rig;
+}
+
+GameObject* BuildCreatureRig(World& w, CreatureKind kind, Transform* camera, GameObject* waterOverlay) {
+  const Tuning t = TuningOf(kind);
+  GameObject* rig = BuildCreatureModel(w, kind, nullptr, std::string("Creature ") + CreatureName(kind));
+  rig->setTag("Player");
+  rig->setLayer(PlayerLayer());
 
   auto* cc = rig->AddComponent<CharacterController>();
   cc->radius = t.ccRadius;

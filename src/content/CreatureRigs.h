@@ -39,6 +39,10 @@ const char* CreatureName(CreatureKind kind);
 /// water overlay and a disabled hero camera placing `camera`.
 sf::GameObject* BuildCreatureRig(sf::World& world, CreatureKind kind, sf::Transform* camera, sf::GameObject* waterOverlay);
 
+/// A creature's look alone, for display: a node under `parent` (a root when none) holding its
+/// "Model" and the animation the playable rig has (idle while nothing steers it).
+sf::GameObject* BuildCreatureModel(sf::World& world, CreatureKind kind, sf::GameObject* parent, const std::string& name);
+
 /// The UI root tagged "Canvas" whose first child is the water overlay (hidden, click-through).
 /// Returns the overlay.
 sf::GameObject* BuildWaterOverlay(sf::World& world);

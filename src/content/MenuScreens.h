@@ -9,7 +9,8 @@
 //   MenuCanvas/ItemSelection/noMoney           not-enough-coins notice
 //   MenuCanvas/GameTypePanel                 game type            (GameTypeScreen.cpp)
 //   MenuCanvas/levelSelectionPannel          level selection      (LevelSelectionScreen.cpp)
-//   MenuCanvas/levelSelectionPannel/pleaseWaitPannel   wait notice while the level loads
+//   MenuCanvas/pleaseWaitPannel              wait notice while the gameplay scene loads, over
+//                                            every screen  (SelectionScreenParts.cpp)
 //   MenuCanvas/levelSelectionPannel/MessagePannel      locked-level notice
 //   MenuCanvas/StorePanel                    store                (StoreScreen.cpp)
 //   MenuCanvas/helpScreenPanel               help, with pages Help_Robo, Help_Car, Help_Fly

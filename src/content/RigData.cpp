@@ -88,6 +88,16 @@ RigData RigData::FromText(const std::string& text, const std::string& origin) {
   RigData data;
   data.fromFile = true;
   const RigData defaults = BuiltIn();
+  data.creaturePrices = defaults.creaturePrices;
+  if (const JsonValue* prices = r.Object(*json, "creaturePrices", "")) {
+    for (const auto& [name, v] : prices->members()) {
+      if (!v.isNumber() || v.asNumber() < 0 || v.asNumber() > 1e9 || v.asNumber() != static_cast<int>(v.asNumber())) {
+        r.Problem("creaturePrices." + name, "should be a whole number of coins, 0 or more; it keeps its default");
+        continue;
+      }
+      data.creaturePrices[name] = static_cast<int>(v.asNumber());
+    }
+  }
   for (size_t i = 0; i < list->items().size(); ++i) {
     const std::string at = "rigs[" + std::to_string(i) + "]";
     RigInfo rig = i < defaults.rigs.size() ? defaults.rigs[i] : RigInfo{};
@@ -108,6 +118,7 @@ RigData RigData::FromText(const std::string& text, const std::string& origin) {
 
 RigData RigData::BuiltIn() {
   RigData d;
+  d.creaturePrices = {{"Robo", 1500}, {"Rhino", 6000}, {"Snake", 3000}, {"Dog", 1000}, {"Hound", 2500}};
   RigInfo a;
   a.name = "Vanguard";
   d.rigs.push_back(a);

@@ -1,8 +1,9 @@
 #pragma once
-// What data/rigs.json holds: the player rigs the player selection steps through (index = rig
-// number - 1), each with its name, price, colours, proportions and the tuning of its three
-// forms. A file that cannot be read is logged as an error and the built-in rigs are used; a
+// What data/rigs.json holds: the transforming player rigs (index = rig number - 1), each with
+// its name, price, colours, proportions and the tuning of its three forms, and the prices of the
+// creature rigs that follow them in the player list. A file that cannot be read is logged as an error and the built-in rigs are used; a
 // broken value inside a good file is logged and keeps its default.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct RigInfo {
 
 struct RigData {
   std::vector<RigInfo> rigs;
+  /// Price in coins of each creature rig, by its name ("Robo", "Rhino", "Snake", "Dog", "Hound");
+  /// the file's "creaturePrices" object over the built-in prices.
+  std::map<std::string, int> creaturePrices;
   bool fromFile = false;
 
   /// Reads the file (data/rigs.json when `path` is empty). Never throws; problems are logged.
