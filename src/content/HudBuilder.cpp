@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "ads/Adscaller_VNX.h"
-#include "content/NativeAdPanel.h"
+#include "content/AdPlaces.h"
 #include "content/SceneParts.h"
 #include "level/CompletePanelScript.h"
 #include "level/MyGameManager.h"
@@ -183,11 +182,6 @@ void BuildCarControls(GameObject* canvas, MyGameManager* gm) {
   Btn(panel, "btnFly", {1110.f, 356.f, 150.f, 50.f}, "FLY", gm, "CarToFlyCar", kGreen);
   gm->CarCanvas = layer;
   gm->CarPanel = panel;
-}
-
-// The interstitial caller of an ad place, on the panel whose activation marks it.
-void PlaceAdCaller(GameObject* panel, Adscaller_VNX::AdLocation place) {
-  panel->AddComponent<Adscaller_VNX>()->adLocation = place;
 }
 
 void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {

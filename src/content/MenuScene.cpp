@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/AdPlaces.h"
 #include "content/MenuScreens.h"
 #include "content/PersistentObjects.h"
 #include "frontend/MainMenuScript.h"
@@ -65,6 +66,17 @@ void BuildMenuScene(World& w) {
   BuildStoreScreen(parts);
   BuildHelpScreen(parts);
   BuildMainMenuPopups(parts);
+
+  // The ad places: an interstitial on the main menu (from its second visit of a run) and on the
+  // selection screens, the level selection's through the ad trigger it switches on; the native
+  // ad card beside the main menu's buttons.
+  using Place = Adscaller_VNX::AdLocation;
+  PlaceAdCaller(parts.MainMenu, Place::MainMenu);
+  PlaceAdCaller(parts.ItemSelection, Place::Selection);
+  PlaceAdCaller(parts.GameTypePanel, Place::Selection);
+  sf::Transform* trigger = parts.levelSelectionPannel->transform()->Find("Interstitial");
+  PlaceAdCaller(trigger ? trigger->gameObject() : nullptr, Place::Selection);
+  BuildNativeAdPanel(parts.MainMenu, {880.f, 220.f, 360.f, 360.f});
   parts.MainMenu->SetActive(true);
 }
 
