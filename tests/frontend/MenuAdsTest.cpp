@@ -120,7 +120,7 @@ TEST_F(MenuAdsTest, ALateRewardForAScreenWhoseMenuWentIsDroppedWithALine) {
   EXPECT_TRUE(Debug::Contains("no screen is there to pay reward code 1"));
 }
 
-TEST_F(MenuAdsTest, TheFirstMainMenuVisitOfARunIsAdFreeTheNextShowsAdMobsInterstitial) {
+TEST_F(MenuAdsTest, TheFirstMainMenuVisitOfARunIsAdFreeTheNextAndEachSelectionScreenShowAnInterstitial) {
   Start(Shipped("ads-always.json"));
   RunSeconds(0.5);
   EXPECT_EQ(test::AdScenes::OnScreen(), "");
@@ -134,10 +134,17 @@ TEST_F(MenuAdsTest, TheFirstMainMenuVisitOfARunIsAdFreeTheNextShowsAdMobsInterst
   EXPECT_EQ(test::AdScenes::OnScreen(), "");
   EXPECT_EQ(Time::timeScale(), 1.f);
 
-  Press(kMenu + "btn_Play");  // a selection screen counts and shows one too
-  RunSeconds(0.1);
-  EXPECT_EQ(test::AdScenes::OnScreen(), "AdMob interstitial");
-  EXPECT_EQ(AdsIds_VNX::adsCount, 2);
+  // Each selection screen counts and shows one too; the level selection through its ad trigger.
+  const char* screens[] = {"MenuCanvas/MainMenu/btn_Play", "MenuCanvas/ItemSelection/Btnplay",
+                           "MenuCanvas/GameTypePanel/BtnChallengeMode"};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(screens[k]);
+    Press(screens[k]);
+    RunSeconds(0.1);
+    EXPECT_EQ(test::AdScenes::OnScreen(), "AdMob interstitial");
+    EXPECT_EQ(AdsIds_VNX::adsCount, 2 + k);
+    RunSeconds(3.1);
+  }
 }
 
 TEST_F(MenuAdsTest, TheMainMenusNativeCardAsksOnceWhileBusyRetriesAfterAFailureAndShowsTheFirstPicture) {
