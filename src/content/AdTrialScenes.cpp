@@ -1,6 +1,7 @@
 #include "content/AdTrialScenes.h"
 
 #include "ads/Adscaller_VNX.h"
+#include "content/AdPlaces.h"
 #include "content/PersistentObjects.h"
 #include "frontend/AdsTest_Brasswick.h"
 #include "frontend/DestroyAdsLoadPannel.h"
@@ -18,13 +19,6 @@ namespace content {
 namespace {
 
 constexpr float kColumnX = (1280.f - MenuPanelBuilder::kButtonWidth) / 2.f;
-
-// The interstitial caller of an ad place on the panel that stands for it.
-Adscaller_VNX* Place(GameObject* panel, Adscaller_VNX::AdLocation place) {
-  auto* caller = panel->AddComponent<Adscaller_VNX>();
-  caller->adLocation = place;
-  return caller;
-}
 
 void Camera(World& w) {
   GameObject* cam = w.Create("Main Camera");
@@ -48,8 +42,8 @@ void BuildAdsTestScene(World& w) {
   ui.Label(selection, "Place", {0.f, 120.f, 1280.f, 40.f}, "Each visit of this panel runs the selection ad rule.");
   ui.Column(selection, kColumnX, 220.f, {{"BtnMainMenu", "MAIN MENU"}, {"BtnGamePlay", "TRIAL LEVEL"}}, test);
 
-  Place(menu, Adscaller_VNX::AdLocation::MainMenu);
-  Place(selection, Adscaller_VNX::AdLocation::Selection);
+  PlaceAdCaller(menu, Adscaller_VNX::AdLocation::MainMenu);
+  PlaceAdCaller(selection, Adscaller_VNX::AdLocation::Selection);
   test->MainMenuPannel = menu;
   test->selectionPannel = selection;
 }
@@ -81,9 +75,10 @@ void BuildGamePlayTestScene(World& w) {
                                     {"ShowLoading", "LOADING PANEL"}, nullptr, MenuButtonStyle::Quiet);
   MenuPanelBuilder::Opens(showLoading, loading);
 
-  Place(pause, Adscaller_VNX::AdLocation::Pause)->AdloadP = loading;
-  Place(over, Adscaller_VNX::AdLocation::GameEnd);
-  Place(success, Adscaller_VNX::AdLocation::GameEnd);
+  PlaceAdCaller(pause, Adscaller_VNX::AdLocation::Pause);
+  pause->GetComponent<Adscaller_VNX>()->AdloadP = loading;
+  PlaceAdCaller(over, Adscaller_VNX::AdLocation::GameEnd);
+  PlaceAdCaller(success, Adscaller_VNX::AdLocation::GameEnd);
   test->gameOn = gameOn;
   test->pasuePannel = pause;
   test->gameOverPannel = over;

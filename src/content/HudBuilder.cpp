@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/Adscaller_VNX.h"
-#include "content/NativeAdPanel.h"
+#include "content/AdPlaces.h"
 #include "content/SceneParts.h"
 #include "level/CompletePanelScript.h"
 #include "level/MyGameManager.h"
@@ -259,11 +258,6 @@ std::string FlightTutorialText() {
          "Next gun: " + InputBindings::KeyboardText("Fire2") + ".\n"
          "C: camera view.   T or LAND: drive again, or come down onto a green-lit pad.\n"
          "On a touch screen: left stick to turn and speed, right stick to pitch and roll.";
-}
-
-// The interstitial caller of an ad place, on the panel whose activation marks it.
-void PlaceAdCaller(GameObject* panel, Adscaller_VNX::AdLocation place) {
-  panel->AddComponent<Adscaller_VNX>()->adLocation = place;
 }
 
 void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/AdPlaces.h"
 #include "content/MenuScreens.h"
 #include "content/PersistentObjects.h"
 #include "content/PromoCardBuilder.h"
@@ -72,11 +73,23 @@ void BuildMenuScene(World& w) {
     MenuPanelBuilder::Opens(parts.btnSettings, settings);
   }
   // The maker's other games: one card of each class, on the screens a player lingers on.
-  BuildPromoCard(parts.MainMenu, promo::kSelfCrossPromoCard, {70.f, 250.f, 150.f, 190.f});
-  BuildPromoCard(parts.MainMenu, promo::kIconLinkCard, {1060.f, 250.f, 150.f, 190.f});
+  // (The native ad card takes the main menu's right side.)
+  BuildPromoCard(parts.MainMenu, promo::kSelfCrossPromoCard, {70.f, 230.f, 150.f, 190.f});
+  BuildPromoCard(parts.MainMenu, promo::kIconLinkCard, {70.f, 440.f, 150.f, 190.f});
   BuildPromoCard(parts.GameTypePanel, promo::kGameLink2Card, {1090.f, 500.f, 150.f, 190.f});
   BuildPromoCard(parts.levelSelectionPannel, promo::kGameLink3Card, {60.f, 250.f, 150.f, 190.f});
   BuildMainMenuPopups(parts);
+
+  // The ad places: an interstitial on the main menu (from its second visit of a run) and on the
+  // selection screens, the level selection's through the ad trigger it switches on; the native
+  // ad card beside the main menu's buttons.
+  using Place = Adscaller_VNX::AdLocation;
+  PlaceAdCaller(parts.MainMenu, Place::MainMenu);
+  PlaceAdCaller(parts.ItemSelection, Place::Selection);
+  PlaceAdCaller(parts.GameTypePanel, Place::Selection);
+  sf::Transform* trigger = parts.levelSelectionPannel->transform()->Find("Interstitial");
+  PlaceAdCaller(trigger ? trigger->gameObject() : nullptr, Place::Selection);
+  BuildNativeAdPanel(parts.MainMenu, {880.f, 220.f, 360.f, 360.f});
   parts.MainMenu->SetActive(true);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ads/AdsTestSupport.h"
-#include "content/NativeAdPanel.h"
+#include "content/AdPlaces.h"
 #include "platform/net/OpenAddress.h"
 #include "platform/services/AdMobAdLoader.h"
 #include "platform/services/AdMobNativeAd.h"

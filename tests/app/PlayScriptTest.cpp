@@ -1,5 +1,6 @@
 // The headless demo of scripts/play: data/front-door.input leads a fresh profile from the
 // splash through the menus into level 1, which is what the second part of the demo then plays.
+// Its clicks come at fixed frames, so it runs with no ad filling, as scripts/play runs it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,8 +17,8 @@ TEST(PlayScriptTest, TheFrontDoorScriptReachesLevelOneWithTheFirstRigInTheChalle
   char tmpl[] = "/tmp/shiftform-play-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl;
-  const auto run = sf::test::RunGame("--headless --frames 860 --data-dir " + dir + " --input " SHIFTFORM_SOURCE_DIR
-                                     "/data/front-door.input");
+  const auto run = sf::test::RunGame("--headless --frames 860 --data-dir " + dir + " --config " SHIFTFORM_SOURCE_DIR
+                                     "/data/ads-never.json --input " SHIFTFORM_SOURCE_DIR "/data/front-door.input");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("Ran 860 frames of 'Main_Scene 1'"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(" 0 errors."), std::string::npos) << run.out;

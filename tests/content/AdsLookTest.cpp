@@ -46,35 +46,52 @@ protected:
   test::AdScenes ads_;
 };
 
-TEST_F(AdsLookTest, TheNativeCardAndTheFullScreenAds) {
+TEST_F(AdsLookTest, TheMainMenusNativeCardItsInterstitialAndARewardedVideo) {
+  ASSERT_TRUE(test::AdScenes::StartTheGame(world, SHIFTFORM_SOURCE_DIR "/data/ads-always.json"));
+  RunSeconds(0.5);
+  ASSERT_EQ(test::AdScenes::OnScreen(), "") << "the first visit of a run is ad-free";
+  const auto menu = ShotWithAds("native-ad-menu.png");
+  // The card's picture: the ad's own dusk-blue to orange artwork, not a flat placeholder.
+  const auto top = At(menu, 1060.f, 242.f);
+  const auto bottom = At(menu, 1060.f, 385.f);
+  EXPECT_GT(top.z, top.x) << "blue at the top of the picture";
+  EXPECT_GT(bottom.x, bottom.z) << "orange towards its bottom";
+
+  ASSERT_TRUE(world->Click("MenuCanvas/MainMenu/btn_help"));
+  Run(1);
+  ASSERT_TRUE(world->Click("MenuCanvas/helpScreenPanel/help_Back"));
+  RunSeconds(1.0);
+  ASSERT_EQ(test::AdScenes::OnScreen(), "AdMob interstitial");
+  const auto inter = ShotWithAds("ad-interstitial.png");
+  const auto backdrop = At(inter, 100.f, 100.f);
+  EXPECT_LT(backdrop.x + backdrop.y + backdrop.z, 120) << "the ad covers the menu with its dark backdrop";
+  const DesignRect close = app::AdOverlayView::ControlRect();
+  const auto control = At(inter, close.x + close.width * 0.5f, close.y + 4.f);
+  EXPECT_GT(control.x + control.y + control.z, 500) << "the light Close control";
+  RunSeconds(3.1);
+
+  ASSERT_TRUE(world->Click("MenuCanvas/MainMenu/btn_Play"));
+  RunSeconds(3.1);  // the selection screen's interstitial runs out
+  ASSERT_TRUE(world->Click("MenuCanvas/ItemSelection/BtnRewardedVideo"));
+  RunSeconds(1.0);
+  ASSERT_EQ(test::AdScenes::OnScreen(), "AdMob rewarded");
+  const auto rewarded = ShotWithAds("ad-rewarded.png");
+  const auto skip = At(rewarded, close.x + close.width * 0.5f, close.y + 4.f);
+  EXPECT_GT(skip.x + skip.y + skip.z, 500) << "the Skip control";
+}
+
+TEST_F(AdsLookTest, ThePausePanelsVideoAdAndNativeCard) {
   Play("ads-always.json");
   ASSERT_TRUE(world->Click("GameCanvas/GamePlayPanel/btnPause"));
   Run(3);
   ASSERT_EQ(test::AdScenes::OnScreen(), "Video ads video");
-  const auto video = ShotWithAds("ad-interstitial.png");
-  const auto backdrop = At(video, 100.f, 100.f);
-  EXPECT_LT(backdrop.x + backdrop.y + backdrop.z, 120) << "the ad covers the game with its dark backdrop";
-  const DesignRect close = app::AdOverlayView::ControlRect();
-  const auto control = At(video, close.x + close.width * 0.5f, close.y + 4.f);
-  EXPECT_GT(control.x + control.y + control.z, 500) << "the light Close control";
-
   RunSeconds(4.5);  // the ad runs out: the pause panel with the native card
   ASSERT_EQ(test::AdScenes::OnScreen(), "");
   const auto paused = ShotWithAds("native-ad-pause.png");
-  // The card's picture: the ad's own dusk-blue to orange artwork, not a flat placeholder.
   const auto top = At(paused, 1060.f, 262.f);
   const auto bottom = At(paused, 1060.f, 405.f);
-  EXPECT_GT(top.z, top.x) << "blue at the top of the picture";
-  EXPECT_GT(bottom.x, bottom.z) << "orange towards its bottom";
-
-  // A rewarded video from the game-over panel's skip button.
-  ASSERT_TRUE(world->Click("GameCanvas/PausePanel/Card/btnResume"));
-  Run(2);
-  MyGameManager::Instance->btn_Skip();
-  Run(30);
-  ASSERT_EQ(test::AdScenes::OnScreen(), "Video ads rewardedVideo");
-  const auto rewarded = ShotWithAds("ad-rewarded.png");
-  EXPECT_LT(At(rewarded, 100.f, 100.f).x, 60);
+  EXPECT_GT(top.z, top.x);
+  EXPECT_GT(bottom.x, bottom.z);
 }
 
 }  // namespace

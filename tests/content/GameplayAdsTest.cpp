@@ -95,6 +95,40 @@ TEST_F(GameplayAdsTest, TheCompletePanelWalksThePrioritiesOnce) {
   }
 }
 
+TEST_F(GameplayAdsTest, RemotePrioritiesSteerTheEndOfLevelWalk) {
+  // Everything fills but the video network's interstitials.
+  const std::string overlay = dir_ + "/overlay.json";
+  std::ofstream(overlay) << R"({"pingTarget": "127.0.0.1", "ads": {
+    "admob": {"behaviour": {"interstitial": {"fill": "always", "loadDelay": 0.1}}},
+    "applovin": {"behaviour": {"interstitial": {"fill": "always", "loadDelay": 0.1}}},
+    "videonet": {"behaviour": {"video": {"fill": "never"}}}}})";
+  struct Case {
+    const char* remote;
+    std::string shown;
+    int videoTries, nextEntry;
+  } cases[] = {
+      {R"({"AdPriority0": 2, "AdPriority1": 2, "AdPriority2": 2, "AdPriority3": 2})", "", 4, 4},
+      {R"({"AdPriority0": 9})", "", 0, 0},
+      {R"({"AdPriority0": 2, "AdPriority1": 3})", "AppLovin interstitial", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote);
+    ResetAds();
+    RemoteSettings::Reset();
+    const std::string remote = dir_ + "/remote.json";
+    std::ofstream(remote) << c.remote;
+    RemoteSettings::Start(remote);
+    Play(overlay);
+    Debug::ClearRecord();
+    ClearTheLevel();
+    Run(3);
+    EXPECT_EQ(OnScreen(), c.shown);
+    EXPECT_EQ(Debug::Count("Adscaller_VNX: the video network has no interstitial ready"), c.videoTries);
+    EXPECT_EQ(gm->LevelComplete->GetComponent<Adscaller_VNX>()->nextPriorityEntry(), c.nextEntry);
+    AdOverlay::Clear();
+  }
+}
+
 TEST_F(GameplayAdsTest, TheBannerShowsWhereTheRemoteSwitchAllowsAndGoesWithTheMainMenu) {
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);

@@ -351,6 +351,8 @@ TEST_F(MainMenuTest, ExitAsksAndYesQuitsWithTheProfileCommitted) {
 }
 
 TEST_F(MainMenuTest, KeyboardMovesAVisibleFocusPressesWithEnterAndEscapeGoesBack) {
+  // No ad fills: an interstitial would cover the menu and hold its keys while this test presses on.
+  test::LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/data/ads-never.json");
   StartTheGame();
   // The privacy notice holds the focus and is not dismissed by Escape.
   Press(KeyCode::Escape);

@@ -85,10 +85,10 @@ public:
     return o;
   }
 
-  /// A new world holding the ad services, with the shipped deployment and data/<overlay> over
-  /// it; runs their Start.
+  /// A new world holding the ad services, with the shipped deployment and `overlay` over it
+  /// (a full path, or the name of a file in data/); runs their Start.
   static void NewWorld(std::unique_ptr<World>& world, const std::string& overlay) {
-    LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/data/" + overlay);
+    LoadSceneDeployment(overlay.starts_with("/") ? overlay : SHIFTFORM_SOURCE_DIR "/data/" + overlay);
     world.reset();
     Time::Reset();
     Input::Reset();
@@ -112,6 +112,26 @@ public:
     if (!world->Click("GameCanvas/InstructionPanel/btn_Done")) return false;
     for (int i = 0; i < 60; ++i) world->Step(1.f / 60.f);
     return true;
+  }
+
+  /// The default start on the shipped deployment with `overlayPath` (a full path) over it: the
+  /// scene of build index 0, frames until the main menu is up (its splash makes the ad services),
+  /// the privacy notice accepted. False when the menu did not come up.
+  static bool StartTheGame(std::unique_ptr<World>& world, const std::string& overlayPath) {
+    LoadSceneDeployment(overlayPath);
+    world.reset();
+    Time::Reset();
+    Input::Reset();
+    Debug::ClearRecord();
+    world = std::make_unique<World>();
+    const SceneInfo* first = World::FindScene(0);
+    if (!first || !world->LoadSceneNow(first->name)) return false;
+    for (int f = 0; f < 300 && world->activeSceneName() != "MainMenu"; ++f) world->Step(1.f / 60.f);
+    world->Step(1.f / 60.f);
+    if (GameObject* notice = world->Find("MenuCanvas/Privacy_Panel"); notice && notice->activeInHierarchy())
+      world->Click("MenuCanvas/Privacy_Panel/Card/PrivacyAccept");
+    world->Step(1.f / 60.f);
+    return world->activeSceneName() == "MainMenu";
   }
 
   /// The network and kind of the full-screen ad on screen ("AdMob interstitial"), or "".

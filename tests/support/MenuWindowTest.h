@@ -18,6 +18,7 @@
 #include "app/desktop/Window.h"
 #include "platform/core/Application.h"
 #include "platform/render/RenderFrameBuilder.h"
+#include "platform/store/DeploymentSettings.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GameSceneTest.h"
@@ -37,6 +38,9 @@ protected:
     Application::SetHeadless(false);
     source_ = std::make_unique<app::DesktopInputSource>(app_.Input(), *world);
     Input::AddSource(source_.get());
+    // No ad fills: an interstitial would cover the menus and hold their keys and clicks while a
+    // test presses on at fixed frames (the ads have tests of their own).
+    LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/data/ads-never.json");
     const SceneInfo* first = World::FindScene(0);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(world->LoadSceneNow(first->name));

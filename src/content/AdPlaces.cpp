@@ -1,4 +1,6 @@
-#include "content/NativeAdPanel.h"
+#include "content/AdPlaces.h"
+
+#include "platform/core/Debug.h"
 
 #include "ads/Native_AdsController.h"
 #include "content/SceneParts.h"
@@ -13,6 +15,14 @@
 using namespace sf;
 
 namespace content {
+
+void PlaceAdCaller(GameObject* panel, Adscaller_VNX::AdLocation place) {
+  if (!panel) {
+    Debug::LogError("An ad place has no panel to sit on; no interstitial is shown there.");
+    return;
+  }
+  panel->AddComponent<Adscaller_VNX>()->adLocation = place;
+}
 
 Native_AdsController* BuildNativeAdPanel(GameObject* parent, const DesignRect& rect) {
   GameObject* holder = parent->world()->Create("NativeAd", parent);
