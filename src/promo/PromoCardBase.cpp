@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/net/OpenAddress.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/JsonValue.h"
@@ -78,6 +79,10 @@ void PromoCardBase::checkForUpdates() {
     // A deployment without an address for this card simply has no promotion here.
     sf::Debug::LogWarning(prefix() + "no descriptor address is set (\"" + kind().deploymentKey +
                           "\" under \"promoDescriptorUrls\" in the deployment settings); nothing is fetched.");
+    return;
+  }
+  if (sf::Reachability::ForcedOffline()) {
+    sf::Debug::Log(prefix() + "the game runs offline; the descriptor is not fetched.");
     return;
   }
   StartCoroutine(DownloadJsonDescriptor());

@@ -42,7 +42,8 @@ TEST_F(FrontDoorRunTest, SplashThenMenuAcceptedNoticeAndEscapeToTheExitQuestion)
                                          "140 key down escape\n141 key up escape\n"
                                          "150 key down escape\n151 key up escape\n"
                                          "160 click MenuCanvas/exit_Panel/Card/btn_Exit_Yes\n";
-  const auto first = RunGame("--headless --frames 600 --data-dir " + dir + " --input " + dir +
+  // Offline, as a fixed-frame script must be: no interstitial comes over the menu it clicks.
+  const auto first = RunGame("--headless --offline --frames 600 --data-dir " + dir + " --input " + dir +
                              "/first.input --dump " + dir + "/first.json");
   ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_NE(first.out.find("Ran 161 frames of 'MainMenu'"), std::string::npos) << first.out;

@@ -17,7 +17,7 @@ TEST(PlayScriptTest, TheFrontDoorScriptReachesLevelOneWithTheFirstRigInTheChalle
   char tmpl[] = "/tmp/shiftform-play-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl;
-  const auto run = sf::test::RunGame("--headless --frames 860 --data-dir " + dir + " --config " SHIFTFORM_SOURCE_DIR
+  const auto run = sf::test::RunGame("--headless --offline --frames 860 --data-dir " + dir + " --config " SHIFTFORM_SOURCE_DIR
                                      "/data/ads-never.json --input " SHIFTFORM_SOURCE_DIR "/data/front-door.input");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("Ran 860 frames of 'Main_Scene 1'"), std::string::npos) << run.out;

@@ -408,6 +408,7 @@ TEST_F(MainMenuTest, KeyboardMovesAVisibleFocusPressesWithEnterAndEscapeGoesBack
 }
 
 TEST_F(MainMenuTest, GamepadStickMovesTheFocusAPressesAndBGoesBack) {
+  test::LoadSceneDeployment(SHIFTFORM_SOURCE_DIR "/data/ads-never.json");  // no interstitial over the menu
   StartTheGame();
   AcceptPrivacy();
   auto push = [&](const char* axis, float v) {
