@@ -253,16 +253,19 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     }
     picks.push_back({mesh, distance, &inst});
   }
-  // Batches by mesh; see-through ones far to near so blending composes.
+  // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
+  // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
+  // most of the frame shading pixels that end up behind a nearer building).
   std::stable_sort(picks.begin(), picks.end(), [transparent](const Pick& a, const Pick& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return transparent && a.distance > b.distance;
+    return transparent ? a.distance > b.distance : a.distance < b.distance;
   });
+  const size_t firstBatch = out.size();
   for (const Pick& p : picks) {
     const glm::mat3 linear(p.inst->world);
     if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // squashed flat: nothing to see
     if (out.empty() || out.back().mesh != p.mesh || out.back().first + out.back().count != instances_.size()) {
-      out.push_back({p.mesh, instances_.size(), 0});
+      out.push_back({p.mesh, instances_.size(), 0, p.distance});
     }
     InstanceData d;
     std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
@@ -271,6 +274,11 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     std::memcpy(d.colour, &p.inst->colour[0], sizeof(d.colour));
     instances_.push_back(d);
     ++out.back().count;
+  }
+  // Solid batches go nearest first as well.
+  if (!transparent) {
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   }
 }
 
@@ -355,7 +363,9 @@ void Renderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
   const float len = glm::length(f.light.direction);
   skyProgram_.Set("uLightDir", len > 1e-6f ? f.light.direction / len : glm::vec3(0.f, -1.f, 0.f));
   skyProgram_.Set("uLightColour", f.light.colour * std::max(f.light.intensity, 0.f));
-  glDisable(GL_DEPTH_TEST);
+  // The sky lies on the far plane: drawn after the solid world, it fills only the pixels still
+  // at the cleared depth.
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
@@ -363,7 +373,7 @@ void Renderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
 }
 
 void Renderer::DrawGround(const RenderFrame& f, const View& view, float extent, bool minimap) {
@@ -579,13 +589,15 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glEnable(GL_SCISSOR_TEST);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(f, view.viewProj);
+  // Solid meshes first, then the ground and the sky only where nothing solid covers them: all
+  // three are opaque, so the order changes no pixel, only how many get shaded.
   const glm::vec2 fog = FogRange(f, view.drawDistance);
-  SetLighting(groundProgram_, f, view.position, fog, shadows);
-  DrawGround(f, view, view.drawDistance, false);
   SetLighting(meshProgram_, f, view.position, fog, shadows);
   meshProgram_.Set("uViewProj", view.viewProj);
   DrawBatches(opaque, meshProgram_);
+  SetLighting(groundProgram_, f, view.position, fog, shadows);
+  DrawGround(f, view, view.drawDistance, false);
+  DrawSky(f, view.viewProj);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
