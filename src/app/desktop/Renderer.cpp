@@ -284,7 +284,12 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
 
 void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre,
                                     float radius, std::vector<Batch>& out) {
-  std::vector<std::pair<const GpuMesh*, const MeshInstance*>> picks;
+  struct Caster {
+    const GpuMesh* mesh;
+    float depth;  ///< metres along the sun from the light view's origin
+    const MeshInstance* inst;
+  };
+  std::vector<Caster> picks;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
     const GpuMesh* mesh = MeshFor(inst);
@@ -292,16 +297,22 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
     if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
-    picks.emplace_back(mesh, &inst);
+    picks.push_back({mesh, p.z - r, &inst});
   }
-  std::stable_sort(picks.begin(), picks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [mesh, inst] : picks) {
-    if (out.empty() || out.back().mesh != mesh) out.push_back({mesh, instances_.size(), 0});
+  // Nearest the sun first, so casters below a roof fail the depth test early.
+  std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+  });
+  const size_t firstBatch = out.size();
+  for (const Caster& c : picks) {
+    if (out.size() == firstBatch || out.back().mesh != c.mesh) out.push_back({c.mesh, instances_.size(), 0, c.depth});
     InstanceData d{};
-    std::memcpy(d.model, &inst->world[0][0], sizeof(d.model));
+    std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
     instances_.push_back(d);
     ++out.back().count;
   }
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
+                   [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
 }
 
 void Renderer::UploadInstances() {
