@@ -253,16 +253,19 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     }
     picks.push_back({mesh, distance, &inst});
   }
-  // Batches by mesh; see-through ones far to near so blending composes.
+  // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
+  // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
+  // most of the frame shading pixels that end up behind a nearer building).
   std::stable_sort(picks.begin(), picks.end(), [transparent](const Pick& a, const Pick& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return transparent && a.distance > b.distance;
+    return transparent ? a.distance > b.distance : a.distance < b.distance;
   });
+  const size_t firstBatch = out.size();
   for (const Pick& p : picks) {
     const glm::mat3 linear(p.inst->world);
     if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // squashed flat: nothing to see
     if (out.empty() || out.back().mesh != p.mesh || out.back().first + out.back().count != instances_.size()) {
-      out.push_back({p.mesh, instances_.size(), 0});
+      out.push_back({p.mesh, instances_.size(), 0, p.distance});
     }
     InstanceData d;
     std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
@@ -272,11 +275,21 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     instances_.push_back(d);
     ++out.back().count;
   }
+  // Solid batches go nearest first as well.
+  if (!transparent) {
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  }
 }
 
 void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre,
                                     float radius, std::vector<Batch>& out) {
-  std::vector<std::pair<const GpuMesh*, const MeshInstance*>> picks;
+  struct Caster {
+    const GpuMesh* mesh;
+    float depth;  ///< metres along the sun from the light view's origin
+    const MeshInstance* inst;
+  };
+  std::vector<Caster> picks;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
     const GpuMesh* mesh = MeshFor(inst);
@@ -284,16 +297,22 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
     if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
-    picks.emplace_back(mesh, &inst);
+    picks.push_back({mesh, p.z - r, &inst});
   }
-  std::stable_sort(picks.begin(), picks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [mesh, inst] : picks) {
-    if (out.empty() || out.back().mesh != mesh) out.push_back({mesh, instances_.size(), 0});
+  // Nearest the sun first, so casters below a roof fail the depth test early.
+  std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+  });
+  const size_t firstBatch = out.size();
+  for (const Caster& c : picks) {
+    if (out.size() == firstBatch || out.back().mesh != c.mesh) out.push_back({c.mesh, instances_.size(), 0, c.depth});
     InstanceData d{};
-    std::memcpy(d.model, &inst->world[0][0], sizeof(d.model));
+    std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
     instances_.push_back(d);
     ++out.back().count;
   }
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
+                   [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
 }
 
 void Renderer::UploadInstances() {
@@ -355,7 +374,9 @@ void Renderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
   const float len = glm::length(f.light.direction);
   skyProgram_.Set("uLightDir", len > 1e-6f ? f.light.direction / len : glm::vec3(0.f, -1.f, 0.f));
   skyProgram_.Set("uLightColour", f.light.colour * std::max(f.light.intensity, 0.f));
-  glDisable(GL_DEPTH_TEST);
+  // The sky lies on the far plane: drawn after the solid world, it fills only the pixels still
+  // at the cleared depth.
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
@@ -363,7 +384,7 @@ void Renderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
 }
 
 void Renderer::DrawGround(const RenderFrame& f, const View& view, float extent, bool minimap) {
@@ -579,13 +600,15 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glEnable(GL_SCISSOR_TEST);
   }
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(f, view.viewProj);
+  // Solid meshes first, then the ground and the sky only where nothing solid covers them: all
+  // three are opaque, so the order changes no pixel, only how many get shaded.
   const glm::vec2 fog = FogRange(f, view.drawDistance);
-  SetLighting(groundProgram_, f, view.position, fog, shadows);
-  DrawGround(f, view, view.drawDistance, false);
   SetLighting(meshProgram_, f, view.position, fog, shadows);
   meshProgram_.Set("uViewProj", view.viewProj);
   DrawBatches(opaque, meshProgram_);
+  SetLighting(groundProgram_, f, view.position, fog, shadows);
+  DrawGround(f, view, view.drawDistance, false);
+  DrawSky(f, view.viewProj);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -52,6 +52,7 @@ private:
     const GpuMesh* mesh = nullptr;
     size_t first = 0;  ///< first instance in the frame's instance buffer
     size_t count = 0;
+    float nearest = 0.f;  ///< metres from the viewer (camera or sun) to its nearest instance
   };
   struct InstanceData;  // one instance as the vertex shader reads it
   struct View {

@@ -29,7 +29,7 @@ namespace sf::desktop::shaders {
   "}\n"                                                                                      \
   "vec3 Shade(vec3 albedo, vec3 n, vec4 lp) {\n"                                             \
   "  float ndotl = max(dot(n, -uLightDir), 0.0);\n"                                          \
-  "  float sun = ndotl * Shadow(lp, ndotl);\n"                                               \
+  "  float sun = ndotl > 0.0 ? ndotl * Shadow(lp, ndotl) : 0.0;\n"                           \
   "  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);\n"                                         \
   "  return albedo * (ambient + uLightColour * sun);\n"                                      \
   "}\n"                                                                                      \

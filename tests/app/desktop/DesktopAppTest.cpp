@@ -314,6 +314,45 @@ TEST_F(DesktopAppTest, QualityLevelsChangeDrawDistanceAndShadows) {
   EXPECT_LT(shadowed.g + 30, lit.g) << "ground under the slab should be in shadow at level 4";
 }
 
+// The ground and the sky are drawn after the solid meshes, only where nothing covers them: a
+// plane lying exactly on the ground still shows over it, a solid box in front of the sky keeps
+// its colour, and a see-through box blends over the sky instead of being painted over.
+TEST_F(DesktopAppTest, GroundAndSkyFillOnlyWhatTheMeshesLeaveOpen) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.fog.enabled = false;
+  f.light.direction = glm::normalize(glm::vec3(0.f, -0.5f, -1.f));  // towards the camera: lit fronts
+  MeshInstance road;
+  road.primitive = Primitive::Plane;
+  road.world = glm::translate(glm::mat4(1.f), {0.f, f.ground.height, 2.f});  // flush with the ground
+  road.colour = {0.9f, 0.2f, 0.8f, 1.f};
+  f.meshes.push_back(road);
+  f.meshes.push_back(Box({-3.f, 9.f, 20.f}, {3.f, 3.f, 3.f}, {0.1f, 0.9f, 0.1f, 1.f}));
+  f.meshes.push_back(Box({3.f, 9.f, 20.f}, {3.f, 3.f, 3.f}, {0.9f, 0.1f, 0.1f, 0.5f}));
+  RenderFrame skyOnly = f;
+  skyOnly.meshes.clear();
+  skyOnly.ground.enabled = false;
+
+  for (int level : {0, 3}) {
+    GraphicsQuality::SetLevel(level);
+    const ImagePixels img = DrawOnce(f, {});
+    const ImagePixels sky = DrawOnce(skyOnly, {});
+    const glm::ivec2 onRoad = PixelOf(f.camera, img, {0.5f, f.ground.height, 2.f});
+    const Rgb r = At(img, onRoad.x, onRoad.y);
+    EXPECT_GT(r.r, r.g + 60) << "level " << level << ": the plane on the ground is hidden by the ground";
+    EXPECT_GT(r.b, r.g + 60) << "level " << level;
+    const glm::ivec2 solid = PixelOf(f.camera, img, {-3.f, 9.f, 18.5f});
+    const Rgb s = At(img, solid.x, solid.y);
+    EXPECT_GT(s.g, s.r + 60) << "level " << level << ": the sky painted over a solid box";
+    const glm::ivec2 glass = PixelOf(f.camera, img, {3.f, 9.f, 18.5f});
+    const Rgb g = At(img, glass.x, glass.y);
+    const Rgb behind = At(sky, glass.x, glass.y);
+    EXPECT_GT(behind.b, behind.r + 40) << "level " << level << ": expected sky behind the see-through box";
+    EXPECT_LT(g.g + 40, behind.g) << "level " << level << ": the see-through box does not show over the sky";
+    EXPECT_GT(g.g, 60) << "level " << level << ": no sky shows through the see-through box";
+  }
+}
+
 TEST_F(DesktopAppTest, ThousandsOfMeshesTakeAFewDrawCalls) {
   // 2,000 boxes of many colours and a few of every other shape, over a 45 x 45 block grid.
   RenderFrame f;
