@@ -14,6 +14,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/GameData.h"
+#include "frontend/ControlsSettings.h"
 #include "profile/Preferences.h"
 
 namespace sf::app {
@@ -62,6 +63,8 @@ int GameApp::Startup() {
     Preferences::Instance()->Load();
   }
 
+  // The player's keys and look options, before any scene reads the binding table.
+  ControlsSettings::Load();
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");

@@ -17,6 +17,10 @@
 // Each frame it also reports the device the player used (InputFrame::device): a finger on the
 // screen, else a key, mouse button, mouse motion or wheel, else a controller button, stick or
 // trigger.
+#include <functional>
+#include <set>
+#include <string>
+
 #include "app/desktop/InputSnapshot.h"
 #include "platform/input/Input.h"
 
@@ -40,7 +44,12 @@ public:
   static constexpr float kStickLook = 1.5f;
 
 private:
+  void PollFrom(const desktop::InputSnapshot& snapshot, InputFrame& frame);
+
   const desktop::InputSnapshot& snapshot_;
+  /// Keys handed to a key capture, ignored until they are let go (else the key would do its
+  /// old job the moment the capture ends).
+  std::set<std::string, std::less<>> swallowed_;
   World& world_;
 };
 
