@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputBindings.h"
 #include "platform/store/PreferencesStore.h"
+#include "platform/ui/Text.h"
 #include "player/HeroCamera.h"
 #include "profile/Preferences.h"
 #include "support/MenuSceneTest.h"
@@ -162,6 +163,7 @@ TEST_F(ControlsPageTest, ARowTakesTheNextKeyASharedKeySwapsAndResetBringsTheDefa
 TEST_F(ControlsPageTest, AReboundKeyMovesTheRobotAndSurvivesARestartAndAProfileReset) {
   OpenControls();
   Rebind("Vertical+", "g");
+  Rebind("e", "z");
   EXPECT_EQ(Stored("Vertical+"), "g");
   Preferences::Instance()->Reset();  // the profile's reset leaves the controls alone
   EXPECT_EQ(Stored("Vertical+"), "g");
@@ -171,6 +173,12 @@ TEST_F(ControlsPageTest, AReboundKeyMovesTheRobotAndSurvivesARestartAndAProfileR
   PlugIn();
   EXPECT_LT(RobotDistanceHolding("w"), 0.2f) << "W walks no more";
   EXPECT_GT(RobotDistanceHolding("g"), 1.f) << "G walks forward";
+  // The HUD names the keys the player chose.
+  GameObject* transform = world->Find("GameCanvas/TouchControls/TransGamePlay/Transform");
+  ASSERT_NE(transform, nullptr);
+  auto* label = transform->GetComponentInChildren<Text>(true);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "CAR  [Z]");
   EXPECT_EQ(Errors(), "");
 }
 
