@@ -26,6 +26,7 @@ protected:
 };
 
 TEST_F(ControlsWindowTest, TheMouseOpensThePageAndARealKeyPressRebindsARow) {
+  ClickAt("MenuCanvas/Privacy_Panel/Card/PrivacyAccept");
   ClickAt("MenuCanvas/MainMenu/btn_Settings");
   ClickAt("MenuCanvas/SettingsPanel/btn_Controls");
   Frames(5);
