@@ -1,6 +1,7 @@
 #include "frontend/ControlsPage.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "frontend/ControlsSettings.h"
 #include "platform/core/Debug.h"
@@ -81,31 +82,25 @@ void ControlsPage::Update() {
   Refresh();
 }
 
-void ControlsPage::ToggleInvertY() {
-  Click();
+void ControlsPage::ChangeLook(const std::function<void(sf::LookOptions&)>& change) {
   sf::LookOptions look = InputBindings::Look();
-  look.invertY = !look.invertY;
+  change(look);
   InputBindings::SetLook(look);
   ControlsSettings::Save();
   Refresh();
+}
+
+void ControlsPage::ToggleInvertY() {
+  Click();
+  ChangeLook([](sf::LookOptions& l) { l.invertY = !l.invertY; });
 }
 
 void ControlsPage::SetSensitivity() {
-  if (!sensitivity) return;
-  sf::LookOptions look = InputBindings::Look();
-  look.mouseSensitivity = sensitivity->value();
-  InputBindings::SetLook(look);
-  ControlsSettings::Save();
-  Refresh();
+  if (sensitivity) ChangeLook([v = sensitivity->value()](sf::LookOptions& l) { l.mouseSensitivity = v; });
 }
 
 void ControlsPage::SetDeadZone() {
-  if (!deadZone) return;
-  sf::LookOptions look = InputBindings::Look();
-  look.stickDeadZone = deadZone->value();
-  InputBindings::SetLook(look);
-  ControlsSettings::Save();
-  Refresh();
+  if (deadZone) ChangeLook([v = deadZone->value()](sf::LookOptions& l) { l.stickDeadZone = v; });
 }
 
 void ControlsPage::ResetDefaults() {

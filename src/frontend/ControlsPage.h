@@ -4,12 +4,14 @@
 // "Reset to defaults". Every change goes to the binding table at once and is stored
 // (ControlsSettings). A key another action had is swapped onto that action, and the status line
 // says so; a key kept for the menus is refused there.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "frontend/MenuScreen.h"
 
 namespace sf {
+struct LookOptions;
 class Slider;
 class Text;
 }  // namespace sf
@@ -42,6 +44,8 @@ public:
   static void RegisterMethods(sf::Methods<ControlsPage>& m);
 
 private:
+  /// Applies `change` to the look options, stores them and shows them.
+  void ChangeLook(const std::function<void(sf::LookOptions&)>& change);
   void Refresh();
   std::string listening_;  ///< row id waiting for a key, "" when none
 };

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "app/desktop/DesktopInputSource.h"
+#include "app/desktop/InputDevices.h"
 #include "app/desktop/InputSnapshot.h"
 #include "frontend/ControlsSettings.h"
 #include "level/MyGameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputBindings.h"
 #include "platform/store/PreferencesStore.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/HeroCamera.h"
 #include "profile/Preferences.h"
@@ -202,6 +204,35 @@ TEST_F(ControlsPageTest, InvertYTurnsTheCameraPitchTheOtherWay) {
   const float inverted = PitchChangeFromMouseUp();
   EXPECT_GT(std::abs(inverted), 1.f);
   EXPECT_LT(normal * inverted, 0.f) << "normal " << normal << ", inverted " << inverted;
+}
+
+TEST_F(ControlsPageTest, TheSlidersScaleTheMouseAndWidenTheStickDeadZoneAndAreStored) {
+  OpenControls();
+  auto mouseX = [&] {
+    input_.mouseHeld[static_cast<size_t>(InputBindings::kLookButton)] = true;
+    input_.mouseDelta = {10.f, 0.f};
+    Step(1);
+    const float x = Input::GetAxis("Mouse X");
+    input_.mouseDelta = {0.f, 0.f};
+    input_.mouseHeld = {};
+    Step(1);
+    return x;
+  };
+  const float normal = mouseX();
+  EXPECT_GT(normal, 0.f);
+  world->Find(kPage + "mouseSensitivity")->GetComponent<Slider>()->setValue(2.5f);
+  EXPECT_FLOAT_EQ(mouseX(), 2.5f * normal);
+  EXPECT_EQ(TextAt(kPage + "SensitivityLabel"), "MOUSE SENSITIVITY 2.50");
+
+  const int halfway = 32767 / 2;
+  EXPECT_GT(desktop::InputDevices::StickValue(halfway), 0.f) << "half a push moves at the default dead zone";
+  world->Find(kPage + "stickDeadZone")->GetComponent<Slider>()->setValue(0.55f);
+  EXPECT_FLOAT_EQ(desktop::InputDevices::StickValue(halfway), 0.f);
+  EXPECT_FLOAT_EQ(desktop::InputDevices::StickValue(32767), 1.f);
+
+  Restart();
+  EXPECT_FLOAT_EQ(InputBindings::Look().mouseSensitivity, 2.5f);
+  EXPECT_FLOAT_EQ(InputBindings::Look().stickDeadZone, 0.55f);
 }
 
 // Stored values as another version or a hand edit may leave them: each falls back to its
