@@ -32,7 +32,7 @@ class ControlsPageTest : public MenuSceneTest {
 protected:
   ControlsPageTest() { ResetControls(); }
   ~ControlsPageTest() override {
-    if (source_) Input::RemoveSource(source_.get());
+    Unplug();
     ResetControls();
   }
   static void ResetControls() {
@@ -40,9 +40,14 @@ protected:
     InputBindings::ResetToDefaults();
     InputBindings::SetLook({});
   }
+  // The keyboard and mouse go with the world they were plugged into.
+  void Unplug() {
+    if (source_) Input::RemoveSource(source_.get());
+    source_.reset();
+  }
   // The keyboard and mouse of the world just started.
   void PlugIn() {
-    if (source_) Input::RemoveSource(source_.get());
+    Unplug();
     input_ = {};
     input_.mouseDesign = {-100.f, -100.f};  // off the buttons
     source_ = std::make_unique<app::DesktopInputSource>(input_, *world);
@@ -62,6 +67,7 @@ protected:
     Step(1);
   }
   void OpenControls() {
+    Unplug();
     StartMenu();
     PlugIn();
     Press("MenuCanvas/MainMenu/btn_Settings");
@@ -80,6 +86,7 @@ protected:
   }
   // The next start of the game on the same store: a new process reads the controls again.
   void Restart() {
+    Unplug();
     world.reset();
     const std::string path = PreferencesStore::Shared().Path();
     PreferencesStore::OpenShared(path);
