@@ -14,6 +14,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/GameData.h"
+#include "frontend/ControlsSettings.h"
 #include "profile/Preferences.h"
 
 namespace sf::app {
@@ -46,7 +47,7 @@ int GameApp::Startup() {
       std::fprintf(stderr, "shiftform: the profile was not reset: %s\n", store.SaveError().c_str());
       return 1;
     }
-    Debug::Log("Profile reset: every saved preference was deleted");
+    Debug::Log("Profile reset: every saved preference but the controls was deleted");
   }
   for (const auto& [k, v] : options_.setInts) store.SetInt(k, v);
   for (const auto& [k, v] : options_.setFloats) store.SetFloat(k, v);
@@ -62,6 +63,8 @@ int GameApp::Startup() {
     Preferences::Instance()->Load();
   }
 
+  // The player's keys and look options, before any scene reads the binding table.
+  ControlsSettings::Load();
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");

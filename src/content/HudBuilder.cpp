@@ -146,8 +146,8 @@ void BuildFormButtons(GameObject* hud, MyGameManager* gm) {
   const KeyCode weaponCode = fire2 && !fire2->keys.empty() ? KeyFromName(fire2->keys.front()).value_or(KeyCode::None) : KeyCode::None;
   gm->SweatchWeaponButton = KeyBtn(hud, "btnSwitchWeapon", Column(kRow0), "WEAPON", weaponCode, weaponKey, gm,
                                    "switchWeapons", kGrey)->gameObject();
-  // T is the manager's own landing key; the button only names it.
-  gm->FlyCarButton = KeyBtn(hud, "btnLand", Column(kRow0), "LAND", KeyCode::None, "T", gm, "FlyCarToCar", kGreen)->gameObject();
+  // "t" is the manager's own landing key; the button only names the key that drives it.
+  gm->FlyCarButton = KeyBtn(hud, "btnLand", Column(kRow0), "LAND", KeyCode::None, InputBindings::KeyLabel("t"), gm, "FlyCarToCar", kGreen)->gameObject();
   gm->FlyCarButton->SetActive(false);
 }
 
@@ -197,15 +197,15 @@ void BuildRobotControls(GameObject* layerRoot, MyGameManager* gm, std::vector<Re
   touchOnly.push_back(flyFire->gameObject());
   // The weapon set fires while "Fire1" is held (pressed in one frame, let go in a later one).
   touchOnly.push_back(Hold(tc, "Fire", {1120.f, 560.f, 130.f, 130.f}, "Fire1", "FIRE", true)->gameObject());
-  Key(tc, "Transform", Column(kRow1), KeyCode::E, WithKey("CAR", "E"));
+  Key(tc, "Transform", Column(kRow1), KeyCode::E, WithKey("CAR", InputBindings::KeyLabel("e")));
   TouchZone* view = Key(tc, "View", Column(kRow1), KeyCode::C, "VIEW");
   view->SetGraphicVisible(false);
   touchOnly.push_back(view->gameObject());
   touchOnly.push_back(Stick(tc, "LookStick", {1040.f, 340.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "LOOK")->gameObject());
-  Key(tc, "FirstPerson", Bottom(0), KeyCode::Alpha1, WithKey("1ST", "1"));
-  Key(tc, "ThirdPerson", Bottom(1), KeyCode::Alpha2, WithKey("3RD", "2"));
+  Key(tc, "FirstPerson", Bottom(0), KeyCode::Alpha1, WithKey("1ST", InputBindings::KeyLabel("1")));
+  Key(tc, "ThirdPerson", Bottom(1), KeyCode::Alpha2, WithKey("3RD", InputBindings::KeyLabel("2")));
   // The orbit view is outside the shared layout: shown whenever the robot's controls are.
-  TouchZone* orbit = Zone(nullptr, layer, "Orbit", Bottom(2), WithKey("ORBIT", "3"), false);
+  TouchZone* orbit = Zone(nullptr, layer, "Orbit", Bottom(2), WithKey("ORBIT", InputBindings::KeyLabel("3")), false);
   orbit->key = KeyCode::Alpha3;
   gm->TransGamePlay = layer;
 }
@@ -224,7 +224,7 @@ void BuildAirControls(GameObject* layerRoot, MyGameManager* gm, std::vector<Ref<
   transform->SetGraphicVisible(false);
   transform->SetKeyEmulation(false);
   touchOnly.push_back(transform->gameObject());
-  Key(tc, "View", Column(kRow1), KeyCode::C, WithKey("VIEW", "C"));
+  Key(tc, "View", Column(kRow1), KeyCode::C, WithKey("VIEW", InputBindings::KeyLabel("c")));
   touchOnly.push_back(Stick(tc, "LookStick", {1040.f, 340.f, 200.f, 200.f}, "Mouse X", "Mouse Y", "PITCH / ROLL")->gameObject());
   Hold(tc, "NextWeapon", Bottom(0), "Fire2", WithKey("GUN", InputBindings::KeyLabel("Fire2")), false);
   // Slot 7 is the robot's third-person view; landing is the HUD's LAND button (or T).
@@ -243,8 +243,8 @@ void BuildCarControls(GameObject* canvas, MyGameManager* gm, std::vector<Ref<Gam
   touchOnly.push_back(Hold(tc, "Brake", {990.f, 590.f, 110.f, 100.f}, "Brake", "BRAKE", false)->gameObject());
   touchOnly.push_back(Hold(tc, "Accelerate", {1120.f, 540.f, 130.f, 150.f}, "Accelerate", "GAS", false)->gameObject());
   // E and T belong to the robot and the flying car; the car's two buttons get keys of their own.
-  KeyBtn(panel, "btnToRobot", Column(kRow0), "ROBOT", KeyCode::R, "R", gm, "btnCarToTransformer", kBlue);
-  KeyBtn(panel, "btnFly", Column(kRow1), "FLY", KeyCode::F, "F", gm, "CarToFlyCar", kGreen);
+  KeyBtn(panel, "btnToRobot", Column(kRow0), "ROBOT", KeyCode::R, InputBindings::KeyLabel("r"), gm, "btnCarToTransformer", kBlue);
+  KeyBtn(panel, "btnFly", Column(kRow1), "FLY", KeyCode::F, InputBindings::KeyLabel("f"), gm, "CarToFlyCar", kGreen);
   gm->CarCanvas = layer;
   gm->CarPanel = panel;
 }

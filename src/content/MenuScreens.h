@@ -58,6 +58,8 @@ void BuildStoreScreen(MenuSceneParts& parts);
 void BuildHelpScreen(MenuSceneParts& parts);
 /// The settings screen "SettingsPanel" (inactive); its Back returns to `backTo`.
 sf::GameObject* BuildSettingsScreen(MenuSceneParts& parts, sf::GameObject* backTo);
+/// The controls page "ControlsPanel" (inactive); its Back returns to `backTo`.
+sf::GameObject* BuildControlsScreen(MenuSceneParts& parts, sf::GameObject* backTo);
 /// The main menu's pop-ups, made last so that they lie over every screen.
 void BuildMainMenuPopups(MenuSceneParts& parts);
 

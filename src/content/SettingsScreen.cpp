@@ -73,6 +73,12 @@ GameObject* BuildSettingsScreen(MenuSceneParts& p, GameObject* backTo) {
   Button* back = ui.BackButton(panel, nullptr, "Back");
   MenuPanelBuilder::Closes(back, panel);
   if (backTo) MenuPanelBuilder::Opens(back, backTo);
+
+  // The controls page: its own screen, a sibling of this one.
+  GameObject* controls = BuildControlsScreen(p, panel);
+  Button* toControls = ui.ButtonAt(panel, {kLabelX, 480.f, 240.f, kRowH}, {"btn_Controls", "CONTROLS"}, nullptr);
+  MenuPanelBuilder::Closes(toControls, panel);
+  MenuPanelBuilder::Opens(toControls, controls);
   return panel;
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
@@ -69,7 +71,18 @@ void Preferences::Save() {
 
 void Preferences::Reset() {
   sf::PreferencesStore& s = Store();
+  // The player's controls ("controls.*") are the desktop's, not the profile's: they stay.
+  std::vector<sf::PreferencesStore::Entry> kept;
+  for (const auto& e : s.AllEntries())
+    if (e.key.rfind("controls.", 0) == 0) kept.push_back(e);
   s.DeleteAll();
+  for (const auto& e : kept) {
+    switch (e.kind) {
+      case sf::PreferencesStore::Kind::Int: s.SetInt(e.key, std::stoi(e.text)); break;
+      case sf::PreferencesStore::Kind::Float: s.SetFloat(e.key, std::stof(e.text)); break;
+      case sf::PreferencesStore::Kind::String: s.SetString(e.key, e.text); break;
+    }
+  }
   s.Save();
   Load();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/input/InputBindings.h"
 #include "platform/services/AdOverlay.h"
@@ -35,14 +36,22 @@ void AddBoundKeysAndButtons(const desktop::InputSnapshot& s, bool overUi, InputF
     bool held = false;
     if (s.controllerConnected)
       for (const std::string& c : b.controller) held = held || ControllerHeld(s, c);
-    if (b.kind == InputBinding::Kind::Button) {
-      held = held || (Held(s, b.mouseButton) && !overUi);
-      for (const std::string& k : b.keys) held = held || s.keys.Held(k);
-    }
+    if (b.kind == InputBinding::Kind::Button) held = held || (Held(s, b.mouseButton) && !overUi);
+    for (const std::string& k : b.keys) held = held || s.keys.Held(k);
     if (!held) continue;
     if (b.kind == InputBinding::Kind::Button) frame.buttons.insert(b.action);
     else if (auto key = KeyFromName(b.action)) frame.keys.insert(*key);
   }
+}
+
+// An axis from its keys: each pair is the key for -1, then the key for +1.
+float KeyAxis(const desktop::InputSnapshot& s, const std::string& axis) {
+  const InputBinding* b = InputBindings::Find(axis);
+  float v = 0.f;
+  if (!b) return v;
+  for (size_t i = 0; i + 1 < b->keys.size(); i += 2)
+    v += (s.keys.Held(b->keys[i + 1]) ? 1.f : 0.f) - (s.keys.Held(b->keys[i]) ? 1.f : 0.f);
+  return v;
 }
 
 }  // namespace
@@ -63,14 +72,38 @@ InputDevice DesktopInputSource::DeviceUsed(const desktop::InputSnapshot& s) {
 void DesktopInputSource::Poll(InputFrame& frame) {
   const desktop::InputSnapshot& s = snapshot_;
   frame.device = DeviceUsed(s);
-  for (const std::string& name : s.keys.held)
-    if (auto k = KeyFromName(name)) frame.keys.insert(*k);
+  if (InputBindings::CapturingKey()) {
+    // The controls page waits for a key: it goes to the page, and the game hears nothing of the
+    // keyboard meanwhile (the key would otherwise also do its old job).
+    for (const std::string& name : s.keys.down) {
+      InputBindings::OfferKey(name);
+      swallowed_.insert(name);
+      break;
+    }
+    return;
+  }
+  for (auto it = swallowed_.begin(); it != swallowed_.end();)
+    it = s.keys.Held(*it) ? std::next(it) : swallowed_.erase(it);
+  if (swallowed_.empty()) return PollFrom(s, frame);
+  desktop::InputSnapshot rest = s;
+  for (const std::string& name : swallowed_) {
+    rest.keys.held.erase(name);
+    rest.keys.down.erase(name);
+  }
+  PollFrom(rest, frame);
+}
 
-  auto key = [&](const char* n) { return s.keys.Held(n) ? 1.f : 0.f; };
-  float h = key("d") + key("right") - key("a") - key("left");
-  float v = key("w") + key("up") - key("s") - key("down");
-  h = std::clamp(h, -1.f, 1.f);
-  v = std::clamp(v, -1.f, 1.f);
+void DesktopInputSource::PollFrom(const desktop::InputSnapshot& s, InputFrame& frame) {
+  // Keys pass through as pressed, except the game's bound keys: those come from the table only,
+  // so a rebound "e" no longer answers to E.
+  for (const std::string& name : s.keys.held)
+    if (auto k = KeyFromName(name)) {
+      const InputBinding* b = InputBindings::Find(std::string(KeyName(*k)));
+      if (!b || b->kind != InputBinding::Kind::Key) frame.keys.insert(*k);
+    }
+
+  float h = std::clamp(KeyAxis(s, "Horizontal"), -1.f, 1.f);
+  float v = std::clamp(KeyAxis(s, "Vertical"), -1.f, 1.f);
   if (s.controllerConnected) {
     h = Pick(h, s.leftStick.x);
     v = Pick(v, s.leftStick.y);
@@ -78,13 +111,16 @@ void DesktopInputSource::Poll(InputFrame& frame) {
   frame.axes["Horizontal"] = h;
   frame.axes["Vertical"] = v;
 
+  const LookOptions& look = InputBindings::Look();
   const bool looking = s.pointerCaptured || Held(s, InputBindings::kLookButton);
-  float mx = looking ? s.mouseDelta.x * kMouseScale : 0.f;
-  float my = looking ? -s.mouseDelta.y * kMouseScale : 0.f;
+  const float scale = kMouseScale * look.mouseSensitivity;
+  float mx = looking ? s.mouseDelta.x * scale : 0.f;
+  float my = looking ? -s.mouseDelta.y * scale : 0.f;
   if (s.controllerConnected) {
     mx = Pick(mx, s.rightStick.x * kStickLook);
     my = Pick(my, s.rightStick.y * kStickLook);
   }
+  if (look.invertY) my = -my;
   frame.axes["Mouse X"] = mx;
   frame.axes["Mouse Y"] = my;
   frame.axes["Mouse ScrollWheel"] = s.wheel * 0.1f;

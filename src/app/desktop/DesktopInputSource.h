@@ -4,19 +4,25 @@
 // (platform/input/InputBindings), which the help screen and the on-screen labels show; the list
 // is also in the README.
 //
-//   "Horizontal"        A / D, Left / Right arrows, left stick x
-//   "Vertical"          W / S, Up / Down arrows, left stick y
-//   "Mouse X" / "Mouse Y"  mouse motion while the look button is held or the pointer is captured,
-//                        right stick
+//   "Horizontal"        the table's keys in (-1, +1) pairs (A / D, Left / Right arrows), left stick x
+//   "Vertical"          the table's keys in (-1, +1) pairs (S / W, Down / Up arrows), left stick y
+//   "Mouse X" / "Mouse Y"  mouse motion while the look button is held or the pointer is captured
+//                        (times the player's sensitivity), right stick; invert Y flips both
 //   "Mouse ScrollWheel" mouse wheel (0.1 a notch)
 //   virtual buttons     by the table: "Fire1", "Fire2", "Submit", "Cancel" (the mouse only when not
 //                       over a UI element)
-//   keys                as pressed; controller buttons by the table (A = E, Y = T, X = C, B = 1,
-//                       Start = Escape, d-pad = arrow keys)
+//   keys                the game's keys by the table (a rebound key drives its action, the old
+//                       key no longer does), any other key as pressed; controller buttons by
+//                       the table (A = E, Y = T, X = C, B = 1, Start = Escape, d-pad = arrows)
 //
 // Each frame it also reports the device the player used (InputFrame::device): a finger on the
 // screen, else a key, mouse button, mouse motion or wheel, else a controller button, stick or
-// trigger.
+// trigger. While the controls page waits for a key (InputBindings::CapturingKey), the next key
+// down goes to it and the keyboard drives nothing else until that key is let go.
+#include <functional>
+#include <set>
+#include <string>
+
 #include "app/desktop/InputSnapshot.h"
 #include "platform/input/Input.h"
 
@@ -40,7 +46,12 @@ public:
   static constexpr float kStickLook = 1.5f;
 
 private:
+  void PollFrom(const desktop::InputSnapshot& snapshot, InputFrame& frame);
+
   const desktop::InputSnapshot& snapshot_;
+  /// Keys handed to a key capture, ignored until they are let go (else the key would do its
+  /// old job the moment the capture ends).
+  std::set<std::string, std::less<>> swallowed_;
   World& world_;
 };
 

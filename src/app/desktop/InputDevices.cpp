@@ -7,11 +7,10 @@
 #include <SDL.h>
 
 #include "platform/core/Debug.h"
+#include "platform/input/InputBindings.h"
 
 namespace sf::desktop {
 namespace {
-
-constexpr float kStickDeadZone = 0.15f;  // fraction of full travel that reads as centred
 
 int MouseIndex(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -41,8 +40,9 @@ std::string InputDevices::KeyName(int scancode) {
 float InputDevices::StickValue(int raw) {
   const float v = std::clamp(static_cast<float>(raw) / 32767.f, -1.f, 1.f);
   const float a = std::abs(v);
-  if (a <= kStickDeadZone) return 0.f;
-  return std::copysign((a - kStickDeadZone) / (1.f - kStickDeadZone), v);
+  const float dead = InputBindings::Look().stickDeadZone;  // the player's choice, 0..0.6
+  if (a <= dead) return 0.f;
+  return std::copysign((a - dead) / (1.f - dead), v);
 }
 
 void InputDevices::OpenControllers() {

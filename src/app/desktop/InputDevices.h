@@ -28,7 +28,8 @@ public:
 
   /// Lower-case physical key name for an SDL scancode ("left shift"); empty for unnamed keys.
   static std::string KeyName(int scancode);
-  /// A stick axis (-32768..32767) as -1..1 with the dead zone removed and the rest rescaled.
+  /// A stick axis (-32768..32767) as -1..1 with the dead zone (InputBindings::Look()) removed and
+  /// the rest rescaled.
   static float StickValue(int raw);
 
 private:
