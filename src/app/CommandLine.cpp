@@ -118,6 +118,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         return fail("--size needs WIDTHxHEIGHT, at least 320x200, got '" + v + "'");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
       std::string k, val;
       if (!value(v) || !SplitKeyValue(v, k, val)) return fail(a + " needs KEY=VALUE, got '" + v + "'");

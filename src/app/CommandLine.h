@@ -31,6 +31,7 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool sizeGiven = false;      ///< --size was given (it wins over the stored resolution)
   std::string screenshot;      ///< desktop: where --screenshot-after writes (default: screenshots/ in the data folder)
   int screenshotAfter = 0;     ///< desktop: write a screenshot after this frame (0 = never)
   int quitAfter = 0;           ///< desktop: quit after this frame (0 = never)

@@ -14,6 +14,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/GameData.h"
+#include "frontend/DeviceOptions.h"
 #include "profile/Preferences.h"
 
 namespace sf::app {
@@ -61,6 +62,9 @@ int GameApp::Startup() {
     // The profile may already have read the store (--reset-profile); let it see the new values.
     Preferences::Instance()->Load();
   }
+
+  // The window and the volumes this computer's player chose (after --set-*, which may set them).
+  DeviceOptions::StartUp();
 
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
@@ -67,9 +68,27 @@ void Preferences::Save() {
   s.Save();
 }
 
+bool Preferences::IsDeviceOptionKey(const std::string& key) { return key.find('.') != std::string::npos; }
+
 void Preferences::Reset() {
   sf::PreferencesStore& s = Store();
+  // The computer's own options (window, volumes, controls) are not part of the profile.
+  struct Kept {
+    sf::PreferencesStore::Entry entry;
+    int32_t i;
+    float f;
+  };
+  std::vector<Kept> kept;
+  for (auto& e : s.AllEntries())
+    if (IsDeviceOptionKey(e.key)) kept.push_back({e, s.GetInt(e.key), s.GetFloat(e.key)});
   s.DeleteAll();
+  for (const auto& [e, i, f] : kept) {
+    switch (e.kind) {
+      case sf::PreferencesStore::Kind::Int: s.SetInt(e.key, i); break;
+      case sf::PreferencesStore::Kind::Float: s.SetFloat(e.key, f); break;
+      case sf::PreferencesStore::Kind::String: s.SetString(e.key, e.text); break;
+    }
+  }
   s.Save();
   Load();
 }
