@@ -57,7 +57,7 @@ GameObject* BuildDisplayPage(MenuPanelBuilder& ui, GameObject* settings, const S
     ui.Label(panel, std::string(c.label) + " label", {kDisplay.x, y, kDisplay.controlX - kDisplay.x, kRowH}, c.label)
         ->alignment = TextAlign::MiddleLeft;
     Button* b = ui.ButtonAt(panel, {kDisplay.controlX, y, kDisplay.controlW, kRowH}, {c.name, ""}, page);
-    page->*c.text = b->gameObject()->GetComponentInChildren<Text>();
+    page->*c.text = b->gameObject()->GetComponentInChildren<Text>(true);
     y += kRowStep;
   }
 
