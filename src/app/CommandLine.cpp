@@ -56,6 +56,7 @@ std::string UsageText() {
       "  --screenshot-after N [--screenshot FILE]    window: save a PNG after frame N\n"
       "  --quit-after N          window: quit after frame N\n"
       "  --bench-frames N        window: run N frames without vsync, print frame rate and times, quit\n"
+      "  --quality N             start at graphics quality N, 0..5 (the menus and the settings set their own)\n"
       "  --help, --version\n";
 }
 
@@ -111,6 +112,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       long long n;
       if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
       (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
+    } else if (a == "--quality") {
+      long long n;
+      if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a level from 0 to 5, got '" + v + "'");
+      o.quality = static_cast<int>(n);
     } else if (a == "--size") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
       long long w, h;

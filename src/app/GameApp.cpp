@@ -14,6 +14,7 @@
 #include "platform/store/PreferencesStore.h"
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/GameData.h"
+#include "platform/render/GraphicsQuality.h"
 #include "frontend/DeviceOptions.h"
 #include "profile/Preferences.h"
 
@@ -65,6 +66,7 @@ int GameApp::Startup() {
 
   // The window and the volumes this computer's player chose (after --set-*, which may set them).
   DeviceOptions::StartUp();
+  if (options_.quality >= 0) GraphicsQuality::SetLevel(options_.quality);
 
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
