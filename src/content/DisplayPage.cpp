@@ -34,8 +34,7 @@ constexpr Column kSound{680.f, 900.f, 300.f};
 GameObject* BuildDisplayPage(MenuPanelBuilder& ui, GameObject* settings, const SettingsClicks& clicks) {
   GameObject* panel = ui.Screen("DisplayPanel", "DISPLAY & SOUND");
   auto* page = panel->AddComponent<DisplaySettings>();
-  page->buttonClicksound = clicks.buttonClicksound;
-  page->BtnClickClip = clicks.BtnClickClip;
+  clicks.GiveTo(*page);
 
   for (const auto& [name, text, x] : {std::tuple{"DisplayHeading", "DISPLAY", kDisplay.x}, {"SoundHeading", "SOUND", kSound.x}}) {
     Text* heading = ui.Label(panel, name, {x, 110.f, 500.f, 50.f}, text, 30.f);

@@ -37,8 +37,7 @@ Button* ChoiceButton(MenuPanelBuilder& ui, GameObject* panel, const std::string&
 GameObject* BuildSettingsScreen(MenuPanelBuilder& ui, GameObject* backTo, const SettingsClicks& clicks) {
   GameObject* panel = ui.Screen("SettingsPanel", "SETTINGS");
   auto* settings = panel->AddComponent<Game_Setting>();
-  settings->buttonClicksound = clicks.buttonClicksound;
-  settings->BtnClickClip = clicks.BtnClickClip;
+  clicks.GiveTo(*settings);
 
   float y = 150.f;
   ui.Label(panel, "GraphicsLabel", {kLabelX, y, 240.f, kRowH}, "GRAPHICS", 28.f);

@@ -7,6 +7,7 @@
 //                                 (DisplayPage.cpp)
 #include <memory>
 
+#include "frontend/MenuScreen.h"
 #include "platform/audio/AudioClip.h"
 
 namespace sf {
@@ -20,6 +21,12 @@ namespace content {
 struct SettingsClicks {
   std::shared_ptr<const sf::AudioClip> buttonClicksound;
   std::shared_ptr<const sf::AudioClip> BtnClickClip;
+
+  /// Gives a page's behaviour these sounds.
+  void GiveTo(MenuScreen& screen) const {
+    screen.buttonClicksound = buttonClicksound;
+    screen.BtnClickClip = BtnClickClip;
+  }
 };
 
 /// The settings screen "SettingsPanel" (inactive) and its display page under `ui`'s canvas; its
