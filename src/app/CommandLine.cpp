@@ -49,7 +49,7 @@ std::string UsageText() {
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
-      "  --reset-profile         delete every saved preference before the run\n"
+      "  --reset-profile         delete every saved preference (but the display and sound options) before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
       "  --offline               treat the network as unreachable\n"
       "  --verbose               every log line on stderr (otherwise warnings and errors only; the log file has all)\n"

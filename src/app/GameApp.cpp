@@ -48,7 +48,7 @@ int GameApp::Startup() {
       std::fprintf(stderr, "shiftform: the profile was not reset: %s\n", store.SaveError().c_str());
       return 1;
     }
-    Debug::Log("Profile reset: every saved preference was deleted");
+    Debug::Log("Profile reset: every saved preference but the display and sound options was deleted");
   }
   for (const auto& [k, v] : options_.setInts) store.SetInt(k, v);
   for (const auto& [k, v] : options_.setFloats) store.SetFloat(k, v);
