@@ -49,13 +49,14 @@ std::string UsageText() {
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
-      "  --reset-profile         delete every saved preference but the controls before the run\n"
+      "  --reset-profile         delete every saved preference (but the controls, display and sound options) before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
       "  --offline               treat the network as unreachable\n"
       "  --verbose               every log line on stderr (otherwise warnings and errors only; the log file has all)\n"
       "  --screenshot-after N [--screenshot FILE]    window: save a PNG after frame N\n"
       "  --quit-after N          window: quit after frame N\n"
       "  --bench-frames N        window: run N frames without vsync, print frame rate and times, quit\n"
+      "  --quality N             start at graphics quality N, 0..5 (the menus and the settings set their own)\n"
       "  --help, --version\n";
 }
 
@@ -111,6 +112,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       long long n;
       if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
       (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
+    } else if (a == "--quality") {
+      long long n;
+      if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a level from 0 to 5, got '" + v + "'");
+      o.quality = static_cast<int>(n);
     } else if (a == "--size") {
       const size_t x = value(v) ? v.find('x') : std::string::npos;
       long long w, h;
@@ -118,6 +123,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         return fail("--size needs WIDTHxHEIGHT, at least 320x200, got '" + v + "'");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
       std::string k, val;
       if (!value(v) || !SplitKeyValue(v, k, val)) return fail(a + " needs KEY=VALUE, got '" + v + "'");

@@ -31,10 +31,12 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool sizeGiven = false;      ///< --size was given (it wins over the stored resolution)
   std::string screenshot;      ///< desktop: where --screenshot-after writes (default: screenshots/ in the data folder)
   int screenshotAfter = 0;     ///< desktop: write a screenshot after this frame (0 = never)
   int quitAfter = 0;           ///< desktop: quit after this frame (0 = never)
   int benchFrames = 0;         ///< desktop: run this many frames without vsync and print frame times
+  int quality = -1;            ///< graphics quality level 0..5 to start with; -1 = the game's own choice
 };
 
 struct ParseResult {

@@ -15,6 +15,8 @@
 #include "platform/store/RemoteSettings.h"
 #include "platform/store/GameData.h"
 #include "frontend/ControlsSettings.h"
+#include "frontend/DeviceOptions.h"
+#include "platform/render/GraphicsQuality.h"
 #include "profile/Preferences.h"
 
 namespace sf::app {
@@ -47,7 +49,7 @@ int GameApp::Startup() {
       std::fprintf(stderr, "shiftform: the profile was not reset: %s\n", store.SaveError().c_str());
       return 1;
     }
-    Debug::Log("Profile reset: every saved preference but the controls was deleted");
+    Debug::Log("Profile reset: every saved preference but the controls, display and sound options was deleted");
   }
   for (const auto& [k, v] : options_.setInts) store.SetInt(k, v);
   for (const auto& [k, v] : options_.setFloats) store.SetFloat(k, v);
@@ -63,8 +65,12 @@ int GameApp::Startup() {
     Preferences::Instance()->Load();
   }
 
-  // The player's keys and look options, before any scene reads the binding table.
+  // The player's keys and look options, before any scene reads the binding table; the window
+  // and the volumes this computer's player chose (after --set-*, which may set them).
   ControlsSettings::Load();
+  DeviceOptions::StartUp();
+  if (options_.quality >= 0) GraphicsQuality::SetLevel(options_.quality);
+
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");

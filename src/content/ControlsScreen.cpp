@@ -3,10 +3,10 @@
 // Opened from the settings screen; its Back returns there.
 #include <string>
 
-#include "content/MenuScreens.h"
+#include "content/SettingsScreen.h"
+#include "frontend/MenuPanelBuilder.h"
 #include "frontend/ControlsPage.h"
 #include "frontend/ControlsSettings.h"
-#include "frontend/MainMenuScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputBindings.h"
 #include "platform/ui/Button.h"
@@ -26,14 +26,10 @@ constexpr float kTop = 110.f, kRowH = 46.f, kRowStep = 54.f;
 
 }  // namespace
 
-GameObject* BuildControlsScreen(MenuSceneParts& p, GameObject* backTo) {
-  MenuPanelBuilder& ui = p.ui;
+GameObject* BuildControlsScreen(MenuPanelBuilder& ui, GameObject* backTo, const SettingsClicks& clicks) {
   GameObject* panel = ui.Screen("ControlsPanel", "CONTROLS");
   auto* page = panel->AddComponent<ControlsPage>();
-  if (p.menu) {
-    page->buttonClicksound = p.menu->buttonClicksound;
-    page->BtnClickClip = p.menu->BtnClickClip;
-  }
+  clicks.GiveTo(*page);
 
   const auto& rows = ControlsSettings::Rows();
   for (size_t k = 0; k < rows.size(); ++k) {

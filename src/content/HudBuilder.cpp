@@ -5,6 +5,8 @@
 
 #include "content/AdPlaces.h"
 #include "content/SceneParts.h"
+#include "content/SettingsScreen.h"
+#include "frontend/MenuPanelBuilder.h"
 #include "level/CompletePanelScript.h"
 #include "level/MyGameManager.h"
 #include "level/TouchLayer.h"
@@ -262,12 +264,22 @@ std::string FlightTutorialText() {
 
 void BuildPanels(GameObject* canvas, MyGameManager* gm, HudParts& out) {
   GameObject* card = nullptr;
-  gm->pausePanel = Modal(canvas, "PausePanel", 420.f, 360.f, "PAUSED", kWhite, &card);
+  gm->pausePanel = Modal(canvas, "PausePanel", 420.f, 434.f, "PAUSED", kWhite, &card);
   Btn(card, "btnResume", {60.f, 100.f, 300.f, 62.f}, "RESUME", gm, "btn_resume", kGreen);
   Btn(card, "btnRestart", {60.f, 180.f, 300.f, 56.f}, "RESTART", gm, "btn_Replay", kBlue);
-  Btn(card, "btnMenu", {60.f, 254.f, 300.f, 56.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
+  Button* settingsButton = Btn(card, "btnSettings", {60.f, 254.f, 300.f, 56.f}, "SETTINGS", gm, "", kBlue);
+  Btn(card, "btnMenu", {60.f, 328.f, 300.f, 56.f}, "MAIN MENU", gm, "btn_MainMenu", kGrey);
   PlaceAdCaller(gm->pausePanel.get(), Adscaller_VNX::AdLocation::Pause);
   BuildNativeAdPanel(gm->pausePanel.get(), {880.f, 240.f, 360.f, 360.f});  // below the minimap
+
+  // The settings screen over the pause panel: the level stays paused under it, its Back returns
+  // to the pause panel.
+  MenuPanelBuilder ui(canvas);
+  SettingsClicks clicks;
+  if (!gm->BtnClickClip.empty()) clicks.buttonClicksound = gm->BtnClickClip.front();
+  GameObject* settings = BuildSettingsScreen(ui, gm->pausePanel.get(), clicks);
+  MenuPanelBuilder::Closes(settingsButton, gm->pausePanel.get());
+  MenuPanelBuilder::Opens(settingsButton, settings);
 
   GameObject* brief = Card(canvas, "InstructionPanel", {40.f, 400.f, 600.f, 280.f})->gameObject();
   out.briefingTitle = Label(brief, "Title", {24.f, 16.f, 552.f, 40.f}, "MISSION", 30.f, kGold, TextAlign::MiddleLeft);

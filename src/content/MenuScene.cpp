@@ -6,6 +6,7 @@
 #include "content/MenuScreens.h"
 #include "content/PersistentObjects.h"
 #include "content/PromoCardBuilder.h"
+#include "content/SettingsScreen.h"
 #include "frontend/MainMenuScript.h"
 #include "frontend/SwitchSplashScene.h"
 #include "platform/audio/AudioClip.h"
@@ -67,7 +68,8 @@ void BuildMenuScene(World& w) {
   BuildLevelSelectionScreen(parts);
   BuildStoreScreen(parts);
   BuildHelpScreen(parts);
-  GameObject* settings = BuildSettingsScreen(parts, parts.MainMenu);
+  GameObject* settings =
+      BuildSettingsScreen(ui, parts.MainMenu, {menu->buttonClicksound, menu->BtnClickClip});
   if (parts.btnSettings) {
     MenuPanelBuilder::Closes(parts.btnSettings, parts.MainMenu);
     MenuPanelBuilder::Opens(parts.btnSettings, settings);

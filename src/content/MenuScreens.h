@@ -14,6 +14,7 @@
 //   MenuCanvas/levelSelectionPannel/MessagePannel      locked-level notice
 //   MenuCanvas/StorePanel                    store                (StoreScreen.cpp)
 //   MenuCanvas/SettingsPanel                 settings             (SettingsScreen.cpp)
+//   MenuCanvas/DisplayPanel                  its display and sound page  (DisplayPage.cpp)
 //   MenuCanvas/helpScreenPanel               help, with pages Help_Robo, Help_Car, Help_Fly
 //   MenuCanvas/exit_Panel, rate_Us_Panel, Privacy_Panel, NoInternetConnect   the main menu's
 //                                            pop-ups, over every screen  (MainMenuPopups.cpp)
@@ -56,10 +57,6 @@ void BuildGameTypeScreen(MenuSceneParts& parts);
 void BuildLevelSelectionScreen(MenuSceneParts& parts);
 void BuildStoreScreen(MenuSceneParts& parts);
 void BuildHelpScreen(MenuSceneParts& parts);
-/// The settings screen "SettingsPanel" (inactive); its Back returns to `backTo`.
-sf::GameObject* BuildSettingsScreen(MenuSceneParts& parts, sf::GameObject* backTo);
-/// The controls page "ControlsPanel" (inactive); its Back returns to `backTo`.
-sf::GameObject* BuildControlsScreen(MenuSceneParts& parts, sf::GameObject* backTo);
 /// The main menu's pop-ups, made last so that they lie over every screen.
 void BuildMainMenuPopups(MenuSceneParts& parts);
 

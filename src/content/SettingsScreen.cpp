@@ -1,11 +1,12 @@
 // The settings screen: graphics quality with a check mark on the level in use, the volume slider,
-// music on and off, and the rate and privacy links. Opened from the main menu's Settings button;
-// its Back returns there.
+// music on and off, the rate and privacy links, and the display and sound page. Opened from the
+// main menu's Settings button and from the gameplay scene's pause panel; its Back returns there.
 #include <string>
 
-#include "content/MenuScreens.h"
+#include "content/SettingsScreen.h"
 #include "frontend/Game_Setting.h"
-#include "frontend/MainMenuScript.h"
+#include "frontend/DeviceOptions.h"
+#include "frontend/MenuPanelBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -33,14 +34,10 @@ Button* ChoiceButton(MenuPanelBuilder& ui, GameObject* panel, const std::string&
 
 }  // namespace
 
-GameObject* BuildSettingsScreen(MenuSceneParts& p, GameObject* backTo) {
-  MenuPanelBuilder& ui = p.ui;
+GameObject* BuildSettingsScreen(MenuPanelBuilder& ui, GameObject* backTo, const SettingsClicks& clicks) {
   GameObject* panel = ui.Screen("SettingsPanel", "SETTINGS");
   auto* settings = panel->AddComponent<Game_Setting>();
-  if (p.menu) {
-    settings->buttonClicksound = p.menu->buttonClicksound;
-    settings->BtnClickClip = p.menu->BtnClickClip;
-  }
+  clicks.GiveTo(*settings);
 
   float y = 150.f;
   ui.Label(panel, "GraphicsLabel", {kLabelX, y, 240.f, kRowH}, "GRAPHICS", 28.f);
@@ -59,7 +56,9 @@ GameObject* BuildSettingsScreen(MenuSceneParts& p, GameObject* backTo) {
 
   y += 110.f;
   ui.Label(panel, "VolumeLabel", {kLabelX, y, 240.f, kRowH}, "VOLUME", 28.f);
-  Slider* volume = UiFactory::CreateSlider(panel, "soundBar", {kControlX, y + 22.f, 640.f, 20.f}, 0.f, 1.f, 1.f);
+  // The slider starts at the stored master volume, so that opening the screen keeps it.
+  Slider* volume = UiFactory::CreateSlider(panel, "soundBar", {kControlX, y + 22.f, 640.f, 20.f}, 0.f, 1.f,
+                                           DeviceOptions::Current().volumes.master);
   volume->onValueChanged.AddCall(settings, "SetVolume");
   settings->soundBar = volume;
 
@@ -68,6 +67,11 @@ GameObject* BuildSettingsScreen(MenuSceneParts& p, GameObject* backTo) {
   ChoiceButton(ui, panel, "OnMusic", "ON", kControlX, y, settings);
   ChoiceButton(ui, panel, "OffMusic", "OFF", kControlX + 220.f, y, settings);
 
+  y += 110.f;
+  Button* display = ui.ButtonAt(panel, {kControlX, y, 420.f, kRowH}, {"btn_Display", "DISPLAY & SOUND"}, nullptr);
+  MenuPanelBuilder::Closes(display, panel);
+  MenuPanelBuilder::Opens(display, BuildDisplayPage(ui, panel, clicks));
+
   ui.Row(panel, {700.f, 620.f, 520.f, MenuPanelBuilder::kButtonHeight},
          {{"btn_Rate_Us", "RATE US"}, {"MMPrivacyPolicy", "PRIVACY"}}, settings, MenuButtonStyle::Quiet);
   Button* back = ui.BackButton(panel, nullptr, "Back");
@@ -75,7 +79,7 @@ GameObject* BuildSettingsScreen(MenuSceneParts& p, GameObject* backTo) {
   if (backTo) MenuPanelBuilder::Opens(back, backTo);
 
   // The controls page: its own screen, a sibling of this one.
-  GameObject* controls = BuildControlsScreen(p, panel);
+  GameObject* controls = BuildControlsScreen(ui, panel, clicks);
   Button* toControls = ui.ButtonAt(panel, {kLabelX, 480.f, 240.f, kRowH}, {"btn_Controls", "CONTROLS"}, nullptr);
   MenuPanelBuilder::Closes(toControls, panel);
   MenuPanelBuilder::Opens(toControls, controls);

@@ -226,6 +226,9 @@ void MyGameManager::PauseKey() {
   // GamePaused set).
   if (!Input::GetKeyDown(KeyCode::Escape) || !introDone_ || GameEnd) return;
   if (GamePaused) {
+    // A screen opened from the pause panel (settings) lies over it: the level stays paused until
+    // the player is back on the pause panel.
+    if (pausePanel && !pausePanel->activeSelf()) return;
     btn_resume();
     return;
   }

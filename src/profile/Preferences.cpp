@@ -69,17 +69,24 @@ void Preferences::Save() {
   s.Save();
 }
 
+bool Preferences::IsDeviceOptionKey(const std::string& key) { return key.find('.') != std::string::npos; }
+
 void Preferences::Reset() {
   sf::PreferencesStore& s = Store();
-  // The player's controls ("controls.*") are the desktop's, not the profile's: they stay.
-  std::vector<sf::PreferencesStore::Entry> kept;
-  for (const auto& e : s.AllEntries())
-    if (e.key.rfind("controls.", 0) == 0) kept.push_back(e);
+  // The computer's own options (window, volumes, controls) are not part of the profile.
+  struct Kept {
+    sf::PreferencesStore::Entry entry;
+    int32_t i;
+    float f;
+  };
+  std::vector<Kept> kept;
+  for (auto& e : s.AllEntries())
+    if (IsDeviceOptionKey(e.key)) kept.push_back({e, s.GetInt(e.key), s.GetFloat(e.key)});
   s.DeleteAll();
-  for (const auto& e : kept) {
+  for (const auto& [e, i, f] : kept) {
     switch (e.kind) {
-      case sf::PreferencesStore::Kind::Int: s.SetInt(e.key, std::stoi(e.text)); break;
-      case sf::PreferencesStore::Kind::Float: s.SetFloat(e.key, std::stof(e.text)); break;
+      case sf::PreferencesStore::Kind::Int: s.SetInt(e.key, i); break;
+      case sf::PreferencesStore::Kind::Float: s.SetFloat(e.key, f); break;
       case sf::PreferencesStore::Kind::String: s.SetString(e.key, e.text); break;
     }
   }

@@ -10,8 +10,8 @@
 //   "unlockedItems" (string) "0", "itemselected" 0, "freeModeVideo" 0, "gameMode" 0,
 //   "1stPack" 0, "2ndPack" 0, "3rdPack" 0.
 // Other screens keep their own keys in the same store: "TutOnce" (int), "PrivacyPanel" (int),
-// "sound" (float), "AdsShow" (int), "a" (string). Reset() removes those as well, but not the
-// desktop's controls ("controls.*", frontend/ControlsSettings).
+// "sound" (float), "AdsShow" (int), "a" (string). Reset() removes those as well, but keeps the
+// computer's own options under namespaced keys ("controls.*", "display.*", "audio.*").
 //
 // The record checks no ranges; callers keep the values meaningful. Main thread only.
 #include <string>
@@ -28,9 +28,12 @@ public:
   void Load();
   /// Writes every key to the store in table order, then commits.
   void Save();
-  /// Deletes every key of the whole store but the player's controls ("controls.*"), commits,
-  /// then Load()s the defaults.
+  /// Deletes every key of the whole store but the device options, commits, then Load()s the
+  /// defaults.
   void Reset();
+  /// Keys with a namespace ("display.windowMode", "audio.music") hold the computer's own
+  /// options, not the player's progress: Reset() keeps them.
+  static bool IsDeviceOptionKey(const std::string& key);
 
   /// Number of the level to be played, 1-based.
   int Level() const { return _levelSelected; }

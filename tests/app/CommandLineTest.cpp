@@ -35,6 +35,9 @@ TEST(CommandLineTest, ReadsEveryRunnerFlag) {
   EXPECT_EQ(defaults.frames, 600);
   EXPECT_FLOAT_EQ(defaults.dt, 1.f / 60.f);
   EXPECT_EQ(defaults.scene, "");
+  EXPECT_EQ(defaults.quality, -1);
+  EXPECT_FALSE(defaults.sizeGiven);
+  EXPECT_EQ(Parse({"--quality", "3"}).options.quality, 3);
 }
 
 TEST(CommandLineTest, RejectsBadValuesWithOneLine) {
@@ -42,7 +45,7 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine) {
       {"--bogus"},           {"--frames"},          {"--frames", "-1"},         {"--frames", "12x"},
       {"--dt", "0"},         {"--dt", "nan"},       {"--seed", "abc"},          {"--set-int", "coins"},
       {"--set-int", "=5"},   {"--set-int", "c=1.5"}, {"--set-int", "c=99999999999"}, {"--set-float", "s=x"},
-      {"--size", "100x100"}, {"--windowed", "--fullscreen"},
+      {"--size", "100x100"}, {"--windowed", "--fullscreen"}, {"--quality", "6"}, {"--quality", "-1"},
   };
   for (const auto& args : bad) {
     ParseResult r = Parse(args);

@@ -152,6 +152,21 @@ TEST_F(PreferencesTest, ResetClearsTheWholeStoreIncludingOtherScreensKeys) {
   EXPECT_TRUE(OnDisk().AllEntries().empty()) << "the deletion is committed";
 }
 
+TEST_F(PreferencesTest, ResetKeepsTheComputersOwnOptions) {
+  PreferencesStore& store = PreferencesStore::Shared();
+  store.SetString("display.windowMode", "borderless");
+  store.SetInt("display.width", 1600);
+  store.SetFloat("audio.music", 0.25f);
+  store.SetFloat("sound", 0.4f);
+  ASSERT_TRUE(store.Save());
+  Preferences::Instance()->Reset();
+  const auto disk = OnDisk().AllEntries();
+  ASSERT_EQ(disk.size(), 3u) << "only the namespaced options stay";
+  EXPECT_EQ(OnDisk().GetString("display.windowMode"), "borderless");
+  EXPECT_EQ(OnDisk().GetInt("display.width"), 1600);
+  EXPECT_FLOAT_EQ(OnDisk().GetFloat("audio.music"), 0.25f);
+}
+
 TEST_F(PreferencesTest, CoinsSurviveANewProcess) {
   PreferencesStore::ResetShared();  // no open database across the fork
   pid_t pid = fork();

@@ -36,6 +36,7 @@ DesktopApp::~DesktopApp() { Close(); }
 bool DesktopApp::Open(const DesktopOptions& options) {
   Close();
   if (!window_->Open(options)) return false;
+  frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
   if (!renderer_->Init() || !ui_->Init(*window_)) {
     Close();
     return false;
@@ -171,7 +172,9 @@ void DesktopApp::TakeRequestedScreenshot() {
 void DesktopApp::Present() {
   if (!IsOpen()) return;
   window_->Swap();
-  if (!window_->VsyncOn()) limiter_.Pace(Time::targetFrameRate());
+  const int target = window_->VsyncOn() ? 0 : Time::targetFrameRate();
+  const int cap = target > 0 && frameRateCap_ > 0 ? std::min(target, frameRateCap_) : std::max(target, frameRateCap_);
+  limiter_.Pace(cap);
   const double now = Now();
   if (lastPresent_ >= 0.0) frameTimes_.Add(now - lastPresent_);
   lastPresent_ = now;

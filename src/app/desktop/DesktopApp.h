@@ -53,8 +53,12 @@ public:
   ImagePixels ReadPixels() const;
   /// Writes the picture just drawn as a PNG (call between Draw and Present).
   bool SaveScreenshot(const std::string& path) const;
-  /// Shows the frame. With vsync off, waits so frames keep to sf::Time::targetFrameRate.
+  /// Shows the frame. Waits so frames keep to the frame-rate cap, and with vsync off to
+  /// sf::Time::targetFrameRate (the lower of the two when both are set).
   void Present();
+  /// Frames per second at most, vsync or not; 0 = no cap.
+  void SetFrameRateCap(int fps) { frameRateCap_ = fps > 0 ? fps : 0; }
+  int FrameRateCap() const { return frameRateCap_; }
 
   /// Hides and holds the pointer; mouse motion keeps arriving as relative motion.
   void SetPointerCaptured(bool captured);
@@ -86,6 +90,7 @@ private:
   FrameTimeStats frameTimes_;
   double lastPresent_ = -1.0;
   bool overlay_ = false;
+  int frameRateCap_ = 0;
   bool screenshotRequested_ = false;
 };
 

@@ -10,7 +10,10 @@
 #include "app/GameApp.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopStartOptions.h"
+#include "app/desktop/DesktopWindowControl.h"
 #include "app/desktop/Window.h"
+#include "frontend/DeviceOptions.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
@@ -23,13 +26,10 @@ namespace sf::app {
 
 int RunDesktop(GameApp& app) {
   const Options& o = app.options();
-  desktop::DesktopOptions dopts;
-  dopts.width = o.width;
-  dopts.height = o.height;
-  dopts.fullscreen = o.fullscreen;
-  dopts.vsync = o.benchFrames == 0;  // a benchmark measures the game, not the display
+  const desktop::DesktopOptions dopts = desktop::DesktopStartOptions(DeviceOptions::Current().display, o);
   desktop::DesktopApp window;
   if (!window.Open(dopts)) return -1;
+  desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);
   desktop::AudioOutput sound;
   sound.Open();

@@ -1,5 +1,6 @@
 #include "app/desktop/Window.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL.h>
@@ -32,7 +33,8 @@ bool Window::Open(const DesktopOptions& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.mode == WindowMode::Borderless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN;  // the mode closest to the size
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
   if (!window_) {
@@ -49,7 +51,7 @@ bool Window::Open(const DesktopOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  fullscreen_ = options.fullscreen;
+  mode_ = options.mode;
   SetVsync(options.vsync);
   Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -68,15 +70,38 @@ void Window::Close() {
 
 void Window::SetFullscreen(bool fullscreen) {
   if (!window_) return;
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Debug::LogWarning(std::string("Cannot switch full screen: ") + SDL_GetError());
-    return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SetMode(fullscreen ? WindowMode::Borderless : WindowMode::Windowed, w, h);
+}
+
+bool Window::SetMode(WindowMode mode, int width, int height) {
+  if (!window_) return false;
+  if (mode == WindowMode::Fullscreen) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_DisplayMode want{}, got{};
+    want.w = width;
+    want.h = height;
+    if (!SDL_GetClosestDisplayMode(display, &want, &got) || SDL_SetWindowDisplayMode(window_, &got) != 0) {
+      Debug::LogWarning("The screen has no " + std::to_string(width) + "x" + std::to_string(height) +
+                        " mode (" + SDL_GetError() + "); the window stays as it was. Pick another resolution.");
+      return false;
+    }
   }
-  fullscreen_ = fullscreen;
+  const Uint32 flag = mode == WindowMode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
+                      : mode == WindowMode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                       : 0;
+  if (SDL_SetWindowFullscreen(window_, flag) != 0) {
+    Debug::LogWarning(std::string("Cannot switch to ") + WindowModeName(mode) + ": " + SDL_GetError());
+    return false;
+  }
+  mode_ = mode;
+  if (mode == WindowMode::Windowed) SDL_SetWindowSize(window_, width, height);
+  return true;
 }
 
 void Window::SetSize(int width, int height) {
-  if (window_ && !fullscreen_) SDL_SetWindowSize(window_, width, height);
+  if (window_ && mode_ == WindowMode::Windowed) SDL_SetWindowSize(window_, width, height);
 }
 
 bool Window::SetVsync(bool on) {

@@ -19,10 +19,15 @@ public:
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
 
-  /// Switches between desktop full screen and the windowed size.
+  /// Switches between borderless desktop full screen and the windowed size.
   void SetFullscreen(bool fullscreen);
-  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
-  bool IsFullscreen() const { return fullscreen_; }
+  void ToggleFullscreen() { SetFullscreen(mode_ == WindowMode::Windowed); }
+  bool IsFullscreen() const { return mode_ != WindowMode::Windowed; }
+  /// Changes to `mode`: windowed at width x height, full screen at the screen's display mode
+  /// closest to width x height, or borderless at the desktop's own size. A change the system
+  /// refuses is logged and the window stays as it was; returns whether it took.
+  bool SetMode(WindowMode mode, int width, int height);
+  WindowMode Mode() const { return mode_; }
   /// Resizes the windowed window (pixels); ignored while full screen.
   void SetSize(int width, int height);
 
@@ -41,7 +46,7 @@ public:
 private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  bool fullscreen_ = false;
+  WindowMode mode_ = WindowMode::Windowed;
   bool vsync_ = false;
 };
 
