@@ -1,6 +1,6 @@
 #pragma once
-// A player at the keyboard and mouse, as a scenario test drives one in the real gameplay scene.
-// It reads only what the screen shows a player (where the enemies are, what the robot's camera
+// A player at the keyboard and mouse in the gameplay scene, as an input source: the bot and the
+// scenario tests play with it. It reads only what the screen shows a player (where the enemies are, what the robot's camera
 // looks at, whether an enemy is in plain sight) and answers with input alone: "Horizontal" and
 // "Vertical" to walk, "Mouse X" and "Mouse Y" to look, "Fire1" to shoot. It never moves, turns,
 // aims or damages anything itself.
@@ -19,16 +19,26 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
-namespace sf::test {
+namespace sf::app {
 
-class AimingPlayer {
+class AimingPlayer : public InputSource {
 public:
   /// Streets run every `streetPitch` units in x and z through the origin (the city's grid); the
   /// player stands and shoots once an enemy in sight is nearer than `fightDistance` units.
   AimingPlayer(World& world, GameObject* robot, Transform* camera, float fightDistance = 32.f, float streetPitch = 60.f)
       : world_(world), robot_(robot), camera_(camera), fight_(fightDistance), pitch_(streetPitch) {}
 
-  /// Sets this frame's input. Call before each frame.
+  /// This frame's input: axes and the trigger, from what the player sees before the frame.
+  void Poll(InputFrame& frame) override {
+    out_ = &frame;
+    Step();
+    out_ = nullptr;
+  }
+  GameObject* target() const { return target_.get(); }
+  /// Frames the trigger was held so far.
+  int firingFrames() const { return firingFrames_; }
+
+private:
   void Step() {
     GameObject* target = robot_ && camera_ ? NearestEnemy() : nullptr;
     if (target != target_.get()) lastAim_ = Vec3(0.f);
@@ -47,20 +57,19 @@ public:
       Fire(false);
       return;
     }
-    Input::SetAxis("Horizontal", 0.f);
-    Input::SetAxis("Vertical", 0.f);
+    SetAxis("Horizontal", 0.f);
+    SetAxis("Vertical", 0.f);
     Fire(Look(aim, true));
   }
-  /// Lets go of every axis and the trigger.
+  // Lets go of every axis and the trigger.
   void Release() {
-    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) Input::SetAxis(axis, 0.f);
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) SetAxis(axis, 0.f);
     Fire(false);
   }
-  GameObject* target() const { return target_.get(); }
-  /// Frames the trigger was held so far.
-  int firingFrames() const { return firingFrames_; }
-
-private:
+  // An axis at rest is simply not reported, as a stick at rest reports nothing.
+  void SetAxis(const char* name, float value) {
+    if (value != 0.f) out_->axes[name] = value;
+  }
   static constexpr float kDegreesPerMouseUnit = 4.f;  // the robot camera's look speed per frame
   static constexpr float kOnTarget = 2.5f;       // degrees off the aim point the trigger is pulled
   static constexpr float kShotSpeed = 90.f;      // units/s, to lead a moving enemy
@@ -132,8 +141,8 @@ private:
       d = Vec3(d.z, 0.f, -d.x) * side_ + d * 0.2f;  // mostly sideways, a little on
     }
     if (glm::length(d) < 0.5f) {
-      Input::SetAxis("Horizontal", 0.f);
-      Input::SetAxis("Vertical", 0.f);
+      SetAxis("Horizontal", 0.f);
+      SetAxis("Vertical", 0.f);
       return;
     }
     d = glm::normalize(d);
@@ -143,8 +152,8 @@ private:
     const Vec3 r(f.z, 0.f, -f.x);
     float v = glm::dot(d, f), h = glm::dot(d, r);
     const float m = std::max(std::abs(v), std::abs(h));
-    Input::SetAxis("Vertical", v / m);
-    Input::SetAxis("Horizontal", h / m);
+    SetAxis("Vertical", v / m);
+    SetAxis("Horizontal", h / m);
   }
   // Turns the view toward `at` with the mouse; returns whether the crosshair is on it.
   bool Look(const Vec3& at, bool standing) {
@@ -158,15 +167,16 @@ private:
     // Pitch down is positive, as the camera counts it.
     const float pitchErr = (std::asin(math::Clamp(-d.y, -1.f, 1.f)) - std::asin(math::Clamp(-f.y, -1.f, 1.f))) * math::kRad2Deg;
     auto mouse = [](float degrees) { return math::Clamp(degrees / kDegreesPerMouseUnit, -1.f, 1.f); };
-    Input::SetAxis("Mouse X", standing ? mouse(yawErr) : 0.f);
-    Input::SetAxis("Mouse Y", -mouse(pitchErr));
+    SetAxis("Mouse X", standing ? mouse(yawErr) : 0.f);
+    SetAxis("Mouse Y", -mouse(pitchErr));
     return std::abs(yawErr) < kOnTarget && std::abs(pitchErr) < kOnTarget;
   }
   void Fire(bool on) {
-    Input::SetButton("Fire1", on);
+    if (on) out_->buttons.insert("Fire1");
     firingFrames_ += on;
   }
 
+  InputFrame* out_ = nullptr;  // the frame being filled, during Poll
   World& world_;
   Ref<GameObject> robot_;
   Ref<Transform> camera_;
@@ -182,4 +192,4 @@ private:
   float side_ = 1.f;
 };
 
-}  // namespace sf::test
+}  // namespace sf::app
