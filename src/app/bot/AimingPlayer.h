@@ -48,10 +48,23 @@ private:
       return;
     }
     const Vec3 aim = AimPoint(target);
-    const float dist = glm::distance(robot_->transform()->position(), aim);
+    const Vec3 p = robot_->transform()->position();
+    const float dist = glm::distance(p, aim);
     const bool inSight = InSight(target, aim);
+    // A drone high up is out of the view's reach from below it: the player keeps some ground
+    // between them, enough to look up at it, and fights it from the ground's distance.
+    const float height = aim.y - (p.y + kEyeHeight);
+    const float ground = glm::length(Vec3(aim.x - p.x, 0.f, aim.z - p.z));
+    const float standOff = height > kHighUp ? height * kStandOffPerHeight : 0.f;
+    const float range = standOff > 0.f ? standOff + fight_ * 0.5f : fight_;
+    if (inSight && ground < standOff) {
+      Walk(p + math::Normalized(Vec3(p.x - aim.x, 0.f, p.z - aim.z)) * 10.f);
+      Look(aim, false);
+      Fire(false);
+      return;
+    }
     // Held up (a ramp, a parked car) with the enemy in plain sight, the player shoots from there.
-    if (!inSight || (dist > fight_ && stuck_ < 2)) {
+    if (!inSight || ((standOff > 0.f ? ground : dist) > range && stuck_ < 2)) {
       Walk(StreetWaypoint(target->transform()->position()));
       Look(aim, false);
       Fire(false);
@@ -73,6 +86,9 @@ private:
   static constexpr float kDegreesPerMouseUnit = 4.f;  // the robot camera's look speed per frame
   static constexpr float kOnTarget = 2.5f;       // degrees off the aim point the trigger is pulled
   static constexpr float kShotSpeed = 90.f;      // units/s, to lead a moving enemy
+  static constexpr float kEyeHeight = 2.5f;      // units from the robot's feet to its view
+  static constexpr float kHighUp = 6.f;          // units above the view from which a drone is "high"
+  static constexpr float kStandOffPerHeight = 1.4f;  // ground units kept per unit of a drone's height (the view tilts up ~40 degrees)
 
   GameObject* NearestEnemy() const {
     GameObject* best = nullptr;
@@ -98,7 +114,7 @@ private:
   }
   // Whether the line from the robot's head to the enemy is clear, as the player sees it.
   bool InSight(GameObject* e, const Vec3& aim) const {
-    const Vec3 eye = robot_->transform()->position() + Vec3(0.f, 2.5f, 0.f);
+    const Vec3 eye = robot_->transform()->position() + Vec3(0.f, kEyeHeight, 0.f);
     RaycastHit hit;
     if (!Physics::Linecast(eye, aim, hit, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) return true;
     const GameObject* h = hit.collider ? hit.collider->gameObject() : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/kits/WeaponLauncher.h"
+#include "profile/Preferences.h"
 
 namespace sf::app {
 namespace {
@@ -19,7 +20,8 @@ int Enemies(const World& w) { return w.CountWithTag("RoboEnemy") + w.CountWithTa
 
 }  // namespace
 
-BotPlayer::BotPlayer(World& world, int level) : world_(world), level_(std::max(1, level)) {}
+BotPlayer::BotPlayer(World& world)
+    : world_(world), level_(std::max(1, Preferences::Instance() ? Preferences::Instance()->Level() : 1)) {}
 BotPlayer::~BotPlayer() = default;
 
 bool BotPlayer::Shown(const std::string& path) const {
@@ -67,7 +69,7 @@ int BotPlayer::ShotsFired() const {
 }
 
 void BotPlayer::PlayLevel(InputFrame& frame) {
-  MyGameManager& gm = *MyGameManager::Instance;
+  const MyGameManager& gm = *MyGameManager::Instance;
   if (Shown("GameCanvas/InstructionPanel/btn_Done")) {
     if (wait_ > 0) {
       --wait_;
@@ -80,7 +82,9 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
   if (!gm.introDone()) return;
   if (!robot_) {
     playedLevel_ = gm.playedLevel();
-    timeLimit_ = gm.myTime;
+    // The level's clock as the briefing gives it; the timer may have ticked already.
+    const auto& limits = gm.TimeForEachLevel;
+    timeLimit_ = playedLevel_ >= 1 && playedLevel_ <= static_cast<int>(limits.size()) ? limits[playedLevel_ - 1] : gm.myTime;
     enemiesAtStart_ = gm.enemyRoboAtStart() + gm.enemyFlyAtStart();
     if (!gm.TrasformerPlayers.empty()) robot_ = gm.TrasformerPlayers[0].get();
     if (robot_ && gm.TransformerCamera)

@@ -22,8 +22,8 @@ class AimingPlayer;
 
 class BotPlayer : public InputSource {
 public:
-  /// `level` is the challenge level to pick on the level selection (1-based).
-  BotPlayer(World& world, int level);
+  /// On the level selection it picks the profile's level (the one the player last chose).
+  explicit BotPlayer(World& world);
   ~BotPlayer() override;
 
   void Poll(InputFrame& frame) override;

@@ -40,13 +40,6 @@ void AddStartOptions(const Options& o, int frames, InputRecorder& rec) {
   for (const auto& [k, v] : o.setStrings) rec.AddStartOption("--set-string", k + "=" + v);
 }
 
-int ProfileLevel(const Options& o) {
-  int level = 1;
-  for (const auto& [k, v] : o.setInts)
-    if (k == "level") level = v;
-  return level;
-}
-
 }  // namespace
 
 int RunHeadless(GameApp& app) {
@@ -61,7 +54,7 @@ int RunHeadless(GameApp& app) {
   }
   World& world = app.CreateWorld();
   std::unique_ptr<BotPlayer> bot;
-  if (o.bot) bot = std::make_unique<BotPlayer>(world, ProfileLevel(o));
+  if (o.bot) bot = std::make_unique<BotPlayer>(world);
   InputRecorder recorder;
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
