@@ -1,16 +1,19 @@
 #pragma once
 // A player at the keyboard and mouse in the gameplay scene, as an input source: the bot and the
-// scenario tests play with it. It reads only what the screen shows a player (where the enemies are, what the robot's camera
-// looks at, whether an enemy is in plain sight) and answers with input alone: "Horizontal" and
-// "Vertical" to walk, "Mouse X" and "Mouse Y" to look, "Fire1" to shoot. It never moves, turns,
-// aims or damages anything itself.
+// scenario tests play with it. It reads only what the screen shows a player (where the enemies
+// are, what the robot's camera looks at, whether an enemy is in plain sight, the HUD's hit marker)
+// and answers with input alone: "Horizontal" and "Vertical" to walk, "Mouse X" and "Mouse Y" to
+// look, "Fire1" to shoot. It never moves, turns, aims or damages anything itself.
 //
 // Its plan, each frame: take the nearest enemy; walk the streets toward it (along its street once
-// on it) until the enemy is in sight and near; then stand, turn the view
-// onto it (leading a moving one a little) and hold the trigger while the crosshair is on it.
+// on it, on to the point beside it when it hovers over a block out of sight) until the enemy is in
+// sight and near, keeping enough ground under a drone high up to look up at it; then stand, turn
+// the view onto it (leading a moving one a little) and hold the trigger while the crosshair is on
+// it. Firing a while without a hit marker, it goes nearer for a few seconds.
 #include <cmath>
 #include <string>
 
+#include "level/CombatHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
@@ -41,7 +44,7 @@ public:
 private:
   void Step() {
     GameObject* target = robot_ && camera_ ? NearestEnemy() : nullptr;
-    if (target != target_.get()) lastAim_ = Vec3(0.f);
+    if (target != target_.get()) lastAim_ = Vec3(0.f), beside_ = false;
     target_ = target;
     if (!target) {
       Release();
@@ -50,7 +53,7 @@ private:
     const Vec3 aim = AimPoint(target);
     const Vec3 p = robot_->transform()->position();
     const float dist = glm::distance(p, aim);
-    const bool inSight = InSight(target, aim);
+    const bool inSight = InSight(target, aim) && !Misses();
     // A drone high up is out of the view's reach from below it: the player keeps some ground
     // between them, enough to look up at it, and fights it from the ground's distance.
     const float height = aim.y - (p.y + kEyeHeight);
@@ -65,7 +68,14 @@ private:
     }
     // Held up (a ramp, a parked car) with the enemy in plain sight, the player shoots from there.
     if (!inSight || ((standOff > 0.f ? ground : dist) > range && stuck_ < 2)) {
-      Walk(StreetWaypoint(target->transform()->position()));
+      const Vec3 enemy = target->transform()->position();
+      Vec3 to = StreetWaypoint(enemy);
+      // At the crossing nearest an enemy over a block and still no sight of it: on along this
+      // street to the point beside it, until it shows.
+      if (inSight) beside_ = false;
+      else if (!beside_ && Flat(to - p) < 2.f) beside_ = true, besideAt_ = Beside(enemy);
+      if (beside_) to = besideAt_;
+      Walk(to);
       Look(aim, false);
       Fire(false);
       return;
@@ -86,9 +96,11 @@ private:
   static constexpr float kDegreesPerMouseUnit = 4.f;  // the robot camera's look speed per frame
   static constexpr float kOnTarget = 2.5f;       // degrees off the aim point the trigger is pulled
   static constexpr float kShotSpeed = 90.f;      // units/s, to lead a moving enemy
+  static constexpr int kMissFrames = 150;        // frames of firing without a hit before going nearer
+  static constexpr int kCloseInFrames = 180;     // frames spent going nearer
   static constexpr float kEyeHeight = 2.5f;      // units from the robot's feet to its view
   static constexpr float kHighUp = 6.f;          // units above the view from which a drone is "high"
-  static constexpr float kStandOffPerHeight = 1.4f;  // ground units kept per unit of a drone's height (the view tilts up ~40 degrees)
+  static constexpr float kStandOffPerHeight = 1.f;  // ground units kept per unit of a drone's height (the view tilts up to 50 degrees)
 
   GameObject* NearestEnemy() const {
     GameObject* best = nullptr;
@@ -112,13 +124,40 @@ private:
     const float flight = glm::distance(camera_->position(), centre) / kShotSpeed;
     return centre + velocity * flight;
   }
-  // Whether the line from the robot's head to the enemy is clear, as the player sees it.
+  // Whether the enemy is in plain sight: the lines from the robot's head and from the view (the
+  // line the crosshair, and so the shots, follow) both reach it.
   bool InSight(GameObject* e, const Vec3& aim) const {
-    const Vec3 eye = robot_->transform()->position() + Vec3(0.f, kEyeHeight, 0.f);
+    return Clear(e, robot_->transform()->position() + Vec3(0.f, kEyeHeight, 0.f), aim) && Clear(e, camera_->position(), aim);
+  }
+  bool Clear(GameObject* e, const Vec3& from, const Vec3& to) const {
     RaycastHit hit;
-    if (!Physics::Linecast(eye, aim, hit, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) return true;
+    if (!Physics::Linecast(from, to, hit, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore)) return true;
     const GameObject* h = hit.collider ? hit.collider->gameObject() : nullptr;
     return h && (h->transform()->IsChildOf(e->transform()) || h->transform()->IsChildOf(robot_->transform()));
+  }
+  // The HUD's hit marker has not shown for a while of firing: something the player cannot make
+  // out is in the way, so they go nearer for a few seconds before trying again.
+  bool Misses() {
+    const int hits = CombatHud::Instance ? CombatHud::Instance->enemyHits() : 0;
+    if (hits != hitsSeen_ || !firedLastFrame_) {
+      if (hits != hitsSeen_) missFrames_ = 0;
+      hitsSeen_ = hits;
+    } else if (++missFrames_ > kMissFrames) {
+      missFrames_ = 0;
+      closeIn_ = kCloseInFrames;
+    }
+    if (closeIn_ > 0) --closeIn_;
+    return closeIn_ > 0;
+  }
+
+  static float Flat(const Vec3& v) { return glm::length(Vec3(v.x, 0.f, v.z)); }
+  // The point of the robot's street level with the enemy, along the street that runs nearer it.
+  Vec3 Beside(const Vec3& enemy) const {
+    const Vec3 p = robot_->transform()->position();
+    const float sx = Line(p.x), sz = Line(p.z);
+    const bool onNorthSouth = std::abs(p.x - sx) < 7.f, onEastWest = std::abs(p.z - sz) < 7.f;
+    const bool northSouth = onNorthSouth && (!onEastWest || std::abs(enemy.x - sx) < std::abs(enemy.z - sz));
+    return northSouth ? Vec3(sx, 0.f, enemy.z) : Vec3(enemy.x, 0.f, sz);
   }
   float Line(float v) const { return std::round(v / pitch_) * pitch_; }
   // Along the streets: straight at the enemy on the robot's own street; else along the street the
@@ -188,6 +227,7 @@ private:
     return std::abs(yawErr) < kOnTarget && std::abs(pitchErr) < kOnTarget;
   }
   void Fire(bool on) {
+    firedLastFrame_ = on;
     if (on) out_->buttons.insert("Fire1");
     firingFrames_ += on;
   }
@@ -201,6 +241,12 @@ private:
   Ref<GameObject> target_;
   Vec3 lastAim_{0.f};
   int firingFrames_ = 0;
+  bool firedLastFrame_ = false;
+  bool beside_ = false;  // walking to besideAt_, the street point beside an enemy out of sight
+  Vec3 besideAt_{0.f};
+  int hitsSeen_ = 0;   // hit markers the HUD has shown
+  int missFrames_ = 0; // frames fired since the last hit marker
+  int closeIn_ = 0;    // frames left of going nearer after a run of misses
   int walkFrames_ = 0;
   Vec3 lastSpot_{0.f};
   int sidestep_ = 0;
