@@ -48,6 +48,8 @@ std::string UsageText() {
       "  --config FILE           deployment settings laid over data/deployment.json, key by key\n"
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
+      "  --bot                   the game plays itself: menus, one level to its end, then prints the result line\n"
+      "  --record FILE           headless: write the run's input, seed and start options as a script for --input\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
       "  --reset-profile         delete every saved preference (but the controls, display and sound options) before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
@@ -84,12 +86,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--bot") o.bot = true;
     else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
     } else if (a == "--frames") {
       long long n;
       if (!value(v) || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a whole number >= 0, got '" + v + "'");
       o.frames = static_cast<int>(n);
+      o.framesGiven = true;
     } else if (a == "--dt") {
       if (!value(v) || !ParseFloat(v, o.dt) || o.dt <= 0.f || o.dt > 1.f)
         return fail("--dt needs seconds per frame in (0, 1], got '" + v + "'");
@@ -106,6 +110,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       if (!value(o.inputFile) || o.inputFile.empty()) return fail("--input needs a file");
     } else if (a == "--dump") {
       if (!value(o.dumpFile) || o.dumpFile.empty()) return fail("--dump needs a file");
+    } else if (a == "--record") {
+      if (!value(o.recordFile) || o.recordFile.empty()) return fail("--record needs a file");
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
     } else if (a == "--screenshot-after" || a == "--quit-after" || a == "--bench-frames") {
@@ -143,7 +149,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (o.windowed && o.fullscreen) return fail("--windowed and --fullscreen exclude each other");
+  if (!o.recordFile.empty() && !o.headless) return fail("--record needs --headless (window runs step at the display's pace)");
   return r;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& before, int argc, const char* const* argv) {
+  std::vector<const char*> all{argc > 0 ? argv[0] : "shiftform"};
+  for (const std::string& a : before) all.push_back(a.c_str());
+  for (int i = 1; i < argc; ++i) all.push_back(argv[i]);
+  return ParseCommandLine(static_cast<int>(all.size()), all.data());
 }
 
 }  // namespace sf::app

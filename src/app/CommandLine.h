@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   std::string scene;           ///< "" = the scene of build index 0 (or the lowest registered)
   int frames = 600;            ///< headless frames to run
+  bool framesGiven = false;    ///< --frames was given (a bot run otherwise plays to the level's end)
   float dt = 1.f / 60.f;       ///< headless seconds per frame
   uint64_t seed = 1;
   bool seedGiven = false;
@@ -20,6 +21,8 @@ struct Options {
   std::string configFile;      ///< deployment settings overlay
   std::string inputFile;       ///< headless input script
   std::string dumpFile;        ///< headless JSON state dump
+  bool bot = false;            ///< the game's own player plays one level and prints its result
+  std::string recordFile;      ///< headless: write the run's input as a replayable input script
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, float>> setFloats;
   std::vector<std::pair<std::string, std::string>> setStrings;
@@ -45,6 +48,9 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(int argc, const char* const* argv);
+/// The same, with `before` read ahead of argv[1..]: the start options a recording carries, which
+/// the command line's own options then override.
+ParseResult ParseCommandLine(const std::vector<std::string>& before, int argc, const char* const* argv);
 /// The --help text.
 std::string UsageText();
 

@@ -6,10 +6,15 @@
 #include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/headless/InputScript.h"
 
 int main(int argc, char** argv) {
   using namespace sf::app;
   ParseResult parsed = ParseCommandLine(argc, argv);
+  // A recording replays on the start options it was made with; the command line's own come after.
+  if (parsed.error.empty() && !parsed.options.inputFile.empty())
+    if (const auto start = InputScript::StartOptions(parsed.options.inputFile); !start.empty())
+      parsed = ParseCommandLine(start, argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "shiftform: %s\n", parsed.error.c_str());
     return 2;

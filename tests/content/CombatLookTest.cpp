@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/RenderFrameBuilder.h"
-#include "support/AimingPlayer.h"
+#include "app/bot/AimingPlayer.h"
 #include "support/SceneLookTest.h"
 
 namespace {
@@ -34,11 +34,11 @@ TEST_F(CombatLookTest, CrosshairThenAHitWithSparksHealthBarAndMarker) {
       << "the crosshair's ticks at the centre";
 
   GameObject* robot = gm->TrasformerPlayers[0].get();
-  test::AimingPlayer player(*world, robot, gm->TransformerCamera->transform(), 18.f);  // nearer than in play, for the picture
+  app::AimingPlayer player(*world, robot, gm->TransformerCamera->transform(), 18.f);  // nearer than in play, for the picture
+  Input::AddSource(&player);
   int hits = 0;
   GameObject* hitEnemy = nullptr;
   for (int frame = 0; frame < 60 * 60 && !hitEnemy; ++frame) {
-    player.Step();
     Run(1);
     // The second hit on an enemy that still stands: its bar shows, the sparks are out.
     if (CombatHud::Instance->enemyHits() > hits) {
@@ -56,7 +56,7 @@ TEST_F(CombatLookTest, CrosshairThenAHitWithSparksHealthBarAndMarker) {
   EXPECT_GT(app_.LastFrameStats().world.bars, 0);
   const auto tick = hit.At(652, 372);
   EXPECT_GT(tick.x, tick.y + 80) << "the red hit marker on the crosshair";
-  player.Release();
+  Input::RemoveSource(&player);
 }
 
 }  // namespace

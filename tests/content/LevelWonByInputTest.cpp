@@ -7,7 +7,7 @@
 #include "level/MyGameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/input/Input.h"
-#include "support/AimingPlayer.h"
+#include "app/bot/AimingPlayer.h"
 #include "support/GameSceneTest.h"
 
 namespace sf {
@@ -28,13 +28,13 @@ TEST_F(LevelWonByInputTest, MouseAndFireAloneClearLevelOne) {
   PlayPastBriefing(2, 1, 1);
   ASSERT_EQ(Enemies(), 4) << "three robots and a drone";
   GameObject* robot = gm->TrasformerPlayers[0].get();
-  test::AimingPlayer player(*world, robot, gm->TransformerCamera->transform());
+  app::AimingPlayer player(*world, robot, gm->TransformerCamera->transform());
+  Input::AddSource(&player);
   int frames = 0;
   for (; frames < 60 * 170 && !MyGameManager::GameEnd; ++frames) {
-    player.Step();
     Run(1);
   }
-  player.Release();
+  Input::RemoveSource(&player);
   Run(2);
   EXPECT_EQ(Enemies(), 0) << "after " << frames / 60 << " s with " << MyGameManager::PlayerHealth << " HP left";
   EXPECT_TRUE(MyGameManager::GameEnd);

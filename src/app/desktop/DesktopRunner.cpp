@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
+#include "app/bot/BotPlayer.h"
 #include "app/desktop/AdOverlayView.h"
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
@@ -37,6 +39,12 @@ int RunDesktop(GameApp& app) {
   World& world = app.CreateWorld();
   DesktopInputSource source(window.Input(), world);
   Input::AddSource(&source);
+  // The bot plays alongside the keyboard and mouse; the window closes once its level has ended.
+  std::unique_ptr<BotPlayer> bot;
+  if (o.bot) {
+    bot = std::make_unique<BotPlayer>(world);
+    Input::AddSource(bot.get());
+  }
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -88,6 +96,7 @@ int RunDesktop(GameApp& app) {
       drawCalls += window.LastFrameStats().DrawCalls();
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
+    if (bot && bot->finished()) Application::Quit();
   }
   if (o.benchFrames > 0 && frames > 0) {
     std::printf("%d frames of '%s': %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, %.1f draw calls per frame\n",
@@ -95,10 +104,16 @@ int RunDesktop(GameApp& app) {
                 bench.Percentile(0.99) * 1000.0, static_cast<double>(drawCalls) / frames);
   }
   Input::RemoveSource(&source);
+  int status = 0;
+  if (bot) {
+    Input::RemoveSource(bot.get());
+    std::printf("%s\n", bot->ResultLine().c_str());
+    if (!bot->finished()) status = 1;
+  }
   sound.Close();
   app.Shutdown();
   window.Close();
-  return 0;
+  return status;
 }
 
 }  // namespace sf::app

@@ -1,9 +1,12 @@
 #include "app/headless/HeadlessRunner.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/GameApp.h"
 #include "app/StateDump.h"
+#include "app/bot/BotPlayer.h"
+#include "app/headless/InputRecorder.h"
 #include "app/headless/InputScript.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -12,6 +15,32 @@
 #include "platform/input/Input.h"
 
 namespace sf::app {
+namespace {
+
+// A bot without --frames plays until its level ends, or gives up after this many frames.
+constexpr int kBotFrameCap = 60 * 60 * 15;
+
+// The start options that make a replay begin where the recorded run began.
+void AddStartOptions(const Options& o, int frames, InputRecorder& rec) {
+  char dt[32];
+  std::snprintf(dt, sizeof dt, "%.9g", static_cast<double>(o.dt));
+  rec.AddStartOption("--seed", std::to_string(o.seed));
+  if (!o.scene.empty()) rec.AddStartOption("--scene", o.scene);
+  rec.AddStartOption("--dt", dt);
+  rec.AddStartOption("--frames", std::to_string(frames));
+  if (o.resetProfile) rec.AddStartOption("--reset-profile");
+  if (o.offline) rec.AddStartOption("--offline");
+  if (!o.configFile.empty()) rec.AddStartOption("--config", o.configFile);
+  for (const auto& [k, v] : o.setInts) rec.AddStartOption("--set-int", k + "=" + std::to_string(v));
+  for (const auto& [k, v] : o.setFloats) {
+    char f[32];
+    std::snprintf(f, sizeof f, "%.9g", static_cast<double>(v));
+    rec.AddStartOption("--set-float", k + "=" + f);
+  }
+  for (const auto& [k, v] : o.setStrings) rec.AddStartOption("--set-string", k + "=" + v);
+}
+
+}  // namespace
 
 int RunHeadless(GameApp& app) {
   const Options& o = app.options();
@@ -23,10 +52,16 @@ int RunHeadless(GameApp& app) {
       return 2;
     }
   }
-  Input::AddSource(&script);
   World& world = app.CreateWorld();
+  std::unique_ptr<BotPlayer> bot;
+  if (o.bot) bot = std::make_unique<BotPlayer>(world);
+  InputRecorder recorder;
+  recorder.Add(&script);
+  if (bot) recorder.Add(bot.get());
+  Input::AddSource(&recorder);
+  const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
   int ran = 0;
-  for (; ran < o.frames && !Application::quitRequested(); ++ran) world.Step(o.dt);
+  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) world.Step(o.dt);
 
   int status = 0;
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
@@ -37,7 +72,19 @@ int RunHeadless(GameApp& app) {
   }
   std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", ran,
               world.activeSceneName().c_str(), Time::time(), world.AllObjects().size(), warnings, errors);
-  Input::RemoveSource(&script);
+  if (bot) {
+    std::printf("%s\n", bot->ResultLine().c_str());
+    if (!bot->finished()) status = 1;  // the level never ended: no result to report
+  }
+  if (!o.recordFile.empty()) {
+    AddStartOptions(o, ran, recorder);
+    std::string error;
+    if (!recorder.Write(o.recordFile, error)) {
+      std::fprintf(stderr, "shiftform: %s\n", error.c_str());
+      status = 2;
+    }
+  }
+  Input::RemoveSource(&recorder);
   app.Shutdown();
   return status;
 }

@@ -120,6 +120,23 @@ bool InputScript::Load(const std::string& path, std::string& error) {
   return true;
 }
 
+std::vector<std::string> InputScript::StartOptions(const std::string& path) {
+  std::vector<std::string> words;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return words;
+  std::ifstream f(path);
+  std::string line;
+  while (std::getline(f, line)) {
+    if (!line.starts_with("#!")) continue;
+    std::string value;
+    const std::string flag = Word(line.substr(2), value);
+    if (flag.empty()) continue;
+    words.push_back(flag);
+    if (!value.empty()) words.push_back(value);
+  }
+  return words;
+}
+
 void InputScript::Poll(InputFrame& frame) {
   const int64_t index = Time::frameCount() - 1;  // the frame that is starting, counted from 0
   while (next_ < events_.size() && events_[next_].frame <= index) {

@@ -6,6 +6,7 @@
 //   FRAME axis NAME VALUE         e.g. "12 axis Horizontal -1"; the value stays until changed
 //   FRAME click PATH              presses the UI element at that object path, e.g. "Canvas/Pause"
 // Blank lines and lines starting with "#" are skipped. Events of one frame apply in file order.
+// A recording starts with its start options, one a line: "#! --seed 5", "#! --scene Main_Scene 1".
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,10 @@ public:
   bool Parse(const std::string& text, std::string& error);
   /// Reads and parses a file.
   bool Load(const std::string& path, std::string& error);
+
+  /// The start options of a script file's "#!" lines, as command-line words ("--scene",
+  /// "Main_Scene 1", ...); none when the file has none or cannot be read (Load says why).
+  static std::vector<std::string> StartOptions(const std::string& path);
 
   void Poll(InputFrame& frame) override;
   const std::vector<Event>& events() const { return events_; }

@@ -1,0 +1,132 @@
+#include "app/bot/BotPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/bot/AimingPlayer.h"
+#include "level/MyGameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/kits/WeaponLauncher.h"
+#include "profile/Preferences.h"
+
+namespace sf::app {
+namespace {
+
+// Frames between two menu clicks: long enough for a screen to slide in and take the click.
+constexpr int kMenuPause = 30;
+
+int Enemies(const World& w) { return w.CountWithTag("RoboEnemy") + w.CountWithTag("FlyEnemy"); }
+
+}  // namespace
+
+BotPlayer::BotPlayer(World& world)
+    : world_(world), level_(std::max(1, Preferences::Instance() ? Preferences::Instance()->Level() : 1)) {}
+BotPlayer::~BotPlayer() = default;
+
+bool BotPlayer::Shown(const std::string& path) const {
+  const GameObject* o = world_.Find(path);
+  return o && o->activeInHierarchy();
+}
+
+void BotPlayer::Poll(InputFrame& frame) {
+  if (finished_) return;
+  if (MyGameManager::Instance && world_.activeSceneName() == MyGameManager::kGameplayScene) {
+    PlayLevel(frame);
+  } else {
+    aiming_.reset();
+    robot_ = nullptr;
+    PlayMenus(frame);
+  }
+}
+
+void BotPlayer::PlayMenus(InputFrame& frame) {
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  // The deepest screen first: the one on top is the one that takes the click.
+  const std::string paths[] = {
+      "MenuCanvas/Privacy_Panel/Card/PrivacyAccept",
+      "MenuCanvas/levelSelectionPannel/myscroll/Content/Level" + std::to_string(level_),
+      "MenuCanvas/GameTypePanel/BtnChallengeMode",
+      "MenuCanvas/ItemSelection/Btnplay",
+      "MenuCanvas/MainMenu/btn_Play",
+  };
+  for (const std::string& p : paths)
+    if (Shown(p)) {
+      frame.clicks.push_back(p);
+      wait_ = kMenuPause;
+      return;
+    }
+}
+
+int BotPlayer::ShotsFired() const {
+  int shots = 0;
+  if (robot_)
+    for (const WeaponLauncher* l : robot_->GetComponentsInChildren<WeaponLauncher>(true)) shots += l->shotsFired();
+  return shots;
+}
+
+void BotPlayer::PlayLevel(InputFrame& frame) {
+  const MyGameManager& gm = *MyGameManager::Instance;
+  if (Shown("GameCanvas/InstructionPanel/btn_Done")) {
+    if (wait_ > 0) {
+      --wait_;
+    } else {
+      frame.clicks.push_back("GameCanvas/InstructionPanel/btn_Done");
+      wait_ = kMenuPause;
+    }
+    return;
+  }
+  if (!gm.introDone()) return;
+  if (!robot_) {
+    playedLevel_ = gm.playedLevel();
+    // The level's clock as the briefing gives it; the timer may have ticked already.
+    const auto& limits = gm.TimeForEachLevel;
+    timeLimit_ = playedLevel_ >= 1 && playedLevel_ <= static_cast<int>(limits.size()) ? limits[playedLevel_ - 1] : gm.myTime;
+    enemiesAtStart_ = gm.enemyRoboAtStart() + gm.enemyFlyAtStart();
+    if (!gm.TrasformerPlayers.empty()) robot_ = gm.TrasformerPlayers[0].get();
+    if (robot_ && gm.TransformerCamera)
+      aiming_ = std::make_unique<AimingPlayer>(world_, robot_.get(), gm.TransformerCamera->transform());
+  }
+  if (!ended_) {
+    // What the HUD shows this frame: the clock, the health bar, the enemy counters.
+    timeLeft_ = std::max(0.f, gm.myTime);
+    health_ = MyGameManager::PlayerHealth;
+    enemiesLeft_ = Enemies(world_);
+    shots_ = ShotsFired();
+    if (MyGameManager::GameEnd) {
+      ended_ = true;
+      won_ = enemiesLeft_ == 0 && health_ >= 1 && timeLeft_ > 0.f;
+    } else if (aiming_) {
+      aiming_->Poll(frame);
+    }
+    return;
+  }
+  // The level is over once its end panel is up (the result the player is shown).
+  const bool panel = (gm.LevelComplete && gm.LevelComplete->activeInHierarchy()) ||
+                     (gm.GameOver && gm.GameOver->activeInHierarchy()) ||
+                     (gm.TimeUpPanel && gm.TimeUpPanel->activeInHierarchy());
+  if (panel) {
+    won_ = gm.LevelComplete && gm.LevelComplete->activeInHierarchy();
+    finished_ = true;
+  }
+}
+
+std::string BotPlayer::ResultLine() const {
+  char line[256];
+  if (!ended_) {
+    std::snprintf(line, sizeof line, "Bot: level %d, unfinished, %.1f s left of %.0f s, health %d/%d, %d shots, %d/%d enemies destroyed",
+                  playedLevel_ ? playedLevel_ : level_, timeLeft_, timeLimit_, health_, MyGameManager::kStartHealth, shots_,
+                  enemiesAtStart_ - enemiesLeft_, enemiesAtStart_);
+    return line;
+  }
+  const int percent = timeLimit_ > 0.f ? static_cast<int>(100.f * timeLeft_ / timeLimit_) : 0;
+  std::snprintf(line, sizeof line, "Bot: level %d, %s, %.1f s left of %.0f s (%d %%), health %d/%d, %d shots, %d/%d enemies destroyed",
+                playedLevel_, won_ ? "won" : "lost", timeLeft_, timeLimit_, percent, std::max(0, health_),
+                MyGameManager::kStartHealth, shots_, enemiesAtStart_ - enemiesLeft_, enemiesAtStart_);
+  return line;
+}
+
+}  // namespace sf::app

@@ -1,0 +1,57 @@
+#pragma once
+// The game's own player: an input source that plays from wherever the run starts (the splash,
+// the main menu, the gameplay scene) to the end of one level, with the clicks, axes and buttons a
+// player would give. On the menus it takes the front door's path (the privacy notice, Play, the
+// first rig, the challenge mode, the profile's level); in the gameplay scene it closes the
+// briefing and plays with an AimingPlayer. It reads only what a player sees: which buttons are up,
+// the level timer, the health bar, the enemies and the shots leaving the robot's guns.
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/input/Input.h"
+
+namespace sf {
+class GameObject;
+class World;
+}  // namespace sf
+
+namespace sf::app {
+
+class AimingPlayer;
+
+class BotPlayer : public InputSource {
+public:
+  /// On the level selection it picks the profile's level (the one the player last chose).
+  explicit BotPlayer(World& world);
+  ~BotPlayer() override;
+
+  void Poll(InputFrame& frame) override;
+
+  /// The level has ended and its end panel is up.
+  bool finished() const { return finished_; }
+  /// "Bot: level 1, won, 97.4 s left of 180 s (54 %), health 640/700, 412 shots, 4/4 enemies
+  /// destroyed."; "unfinished" when the level has not ended.
+  std::string ResultLine() const;
+
+private:
+  void PlayMenus(InputFrame& frame);
+  void PlayLevel(InputFrame& frame);
+  bool Shown(const std::string& path) const;
+  int ShotsFired() const;
+
+  World& world_;
+  int level_;
+  int wait_ = 0;  // frames before the next menu click: screens slide in before they take clicks
+  Ref<GameObject> robot_;
+  std::unique_ptr<AimingPlayer> aiming_;
+  // What the player saw of the level.
+  int playedLevel_ = 0;
+  float timeLimit_ = 0.f, timeLeft_ = 0.f;
+  int health_ = 0;
+  int enemiesAtStart_ = 0, enemiesLeft_ = 0;
+  int shots_ = 0;
+  bool ended_ = false, finished_ = false, won_ = false;
+};
+
+}  // namespace sf::app
