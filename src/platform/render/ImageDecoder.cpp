@@ -1,10 +1,61 @@
 #include "platform/render/ImageDecoder.h"
 
 #include <climits>
+#include <cstring>
 
 #include <stb_image.h>
 
 namespace sf {
+namespace {
+
+bool IsPng(std::span<const uint8_t> b) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return b.size() >= 8 && std::memcmp(b.data(), kSignature, 8) == 0;
+}
+
+bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+
+// The tables of one DHT segment, read the way the decoder reads them: a byte past the end of the
+// file counts as 0. A table lists at most 256 codes; the decoder stores them in fixed arrays of
+// that size without checking, so a table that claims more would write past them.
+bool HuffmanTablesFit(std::span<const uint8_t> b, size_t at, long length) {
+  auto get = [&](size_t i) -> int { return i < b.size() ? b[i] : 0; };
+  while (length > 0) {
+    ++at;  // table class and slot
+    int codes = 0;
+    for (int i = 0; i < 16; ++i) codes += get(at++);
+    if (codes > 256) return false;
+    at += static_cast<size_t>(codes);
+    length -= 17 + codes;
+  }
+  return true;
+}
+
+// Walks the JPEG's segments (and skips the coded data of its scans) to check every Huffman table
+// before the decoder sees it.
+bool JpegTablesFit(std::span<const uint8_t> b) {
+  size_t i = 2;  // after the start-of-image marker
+  while (i < b.size()) {
+    if (b[i] != 0xFF) {  // coded scan data, or stray bytes between segments
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < b.size() && b[j] == 0xFF) ++j;  // fill bytes
+    if (j >= b.size()) break;
+    const uint8_t marker = b[j];
+    i = j + 1;
+    // A stuffed 0xFF in scan data, restart markers, start and end of image: no length follows.
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue;
+    if (i + 2 > b.size()) break;
+    const long length = (static_cast<long>(b[i]) << 8) | b[i + 1];
+    if (marker == 0xC4 && !HuffmanTablesFit(b, i + 2, length - 2)) return false;
+    i += static_cast<size_t>(length < 2 ? 2 : length);
+  }
+  return true;
+}
+
+}  // namespace
 
 bool ImageDecoder::Decode(std::span<const uint8_t> bytes, int maxSide, DecodedImage& out, std::string& why) {
   out = {};
@@ -14,6 +65,16 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, int maxSide, DecodedIm
   }
   if (bytes.size() > static_cast<size_t>(INT_MAX)) {
     why = "the file is too large";
+    return false;
+  }
+  // Only the two formats downloaded pictures come in reach the decoder; its readers of other
+  // formats never see bytes from the network.
+  if (!IsPng(bytes) && !IsJpeg(bytes)) {
+    why = "not a PNG or JPEG picture (no PNG or JPEG signature)";
+    return false;
+  }
+  if (IsJpeg(bytes) && !JpegTablesFit(bytes)) {
+    why = "the JPEG is corrupt (a Huffman table lists more than 256 codes)";
     return false;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
