@@ -15,6 +15,20 @@ bool IsPng(std::span<const uint8_t> b) {
 
 bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
+// Every chunk up to IEND fits in the bytes there. The decoder grows its buffer to a chunk's stated
+// length before it reads the chunk, so a few bytes claiming a gigabyte would take a gigabyte.
+bool PngChunksFit(std::span<const uint8_t> b) {
+  size_t at = 8;  // after the signature
+  while (at + 8 <= b.size()) {
+    const uint64_t length = (uint64_t{b[at]} << 24) | (uint64_t{b[at + 1]} << 16) | (uint64_t{b[at + 2]} << 8) | b[at + 3];
+    const bool end = std::memcmp(&b[at + 4], "IEND", 4) == 0;
+    if (at + 12 + length > b.size()) return false;  // length, type, data and CRC
+    if (end) return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;  // no IEND: the decoder itself says the file is cut short
+}
+
 // The tables of one DHT segment, read the way the decoder reads them: a byte past the end of the
 // file counts as 0. A table lists at most 256 codes; the decoder stores them in fixed arrays of
 // that size without checking, so a table that claims more would write past them.
@@ -75,6 +89,10 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, int maxSide, DecodedIm
   }
   if (IsJpeg(bytes) && !JpegTablesFit(bytes)) {
     why = "the JPEG is corrupt (a Huffman table lists more than 256 codes)";
+    return false;
+  }
+  if (IsPng(bytes) && !PngChunksFit(bytes)) {
+    why = "the PNG is corrupt or cut short (a chunk is longer than the file)";
     return false;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -49,6 +49,8 @@ TEST(ImageDecoder, RefusesCorruptJpegTablesAndOtherFormats) {
       {"Huffman table over 256 codes", JpegWithOversizedHuffmanTable(), "Huffman table"},
       {"the same found by the fuzzer", Bytes("fuzz/crashes/ImageDecoderFuzz/jpeg-huffman-table-over-256-codes.jpg"),
        "Huffman table"},
+      {"PNG chunk longer than the file", Bytes("fuzz/crashes/ImageDecoderFuzz/png-chunk-claims-1-gigabyte.png"),
+       "chunk is longer than the file"},
       // A 1x1 GIF: the decoder library reads it, but pictures the game downloads are PNG or JPEG.
       {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0,
                1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B},
