@@ -29,25 +29,48 @@ bool PngChunksFit(std::span<const uint8_t> b) {
   return true;  // no IEND: the decoder itself says the file is cut short
 }
 
+// Huffman tables defined so far, by class (0 = DC, 1 = AC) and slot 0..3.
+using HuffmanSlots = bool[2][4];
+
 // The tables of one DHT segment, read the way the decoder reads them: a byte past the end of the
 // file counts as 0. A table lists at most 256 codes; the decoder stores them in fixed arrays of
 // that size without checking, so a table that claims more would write past them.
-bool HuffmanTablesFit(std::span<const uint8_t> b, size_t at, long length) {
+bool HuffmanTablesFit(std::span<const uint8_t> b, size_t at, long length, HuffmanSlots& defined) {
   auto get = [&](size_t i) -> int { return i < b.size() ? b[i] : 0; };
   while (length > 0) {
-    ++at;  // table class and slot
+    const int kind = get(at++);  // class and slot
     int codes = 0;
     for (int i = 0; i < 16; ++i) codes += get(at++);
     if (codes > 256) return false;
+    if ((kind >> 4) <= 1 && (kind & 15) <= 3) defined[kind >> 4][kind & 15] = true;
     at += static_cast<size_t>(codes);
     length -= 17 + codes;
   }
   return true;
 }
 
+// A scan may only use tables defined before it: the decoder searches an undefined table's
+// uninitialised limits and reads past them. Progressive scans use DC tables for the first
+// coefficient only and AC tables for the rest.
+bool ScanTablesDefined(std::span<const uint8_t> b, size_t at, bool progressive, const HuffmanSlots& defined) {
+  auto get = [&](size_t i) -> int { return i < b.size() ? b[i] : 0; };
+  const int components = get(at);
+  const int spectralStart = get(at + 1 + 2 * static_cast<size_t>(components));
+  for (int c = 0; c < components; ++c) {
+    const int tables = get(at + 2 + 2 * static_cast<size_t>(c));
+    const int dc = tables >> 4, ac = tables & 15;
+    if (dc > 3 || ac > 3) continue;  // the decoder refuses these itself
+    if ((!progressive || spectralStart == 0) && !defined[0][dc]) return false;
+    if ((!progressive || spectralStart > 0) && !defined[1][ac]) return false;
+  }
+  return true;
+}
+
 // Walks the JPEG's segments (and skips the coded data of its scans) to check every Huffman table
-// before the decoder sees it.
+// and every scan's use of them before the decoder sees them.
 bool JpegTablesFit(std::span<const uint8_t> b) {
+  HuffmanSlots defined = {};
+  bool progressive = false;
   size_t i = 2;  // after the start-of-image marker
   while (i < b.size()) {
     if (b[i] != 0xFF) {  // coded scan data, or stray bytes between segments
@@ -63,7 +86,9 @@ bool JpegTablesFit(std::span<const uint8_t> b) {
     if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) continue;
     if (i + 2 > b.size()) break;
     const long length = (static_cast<long>(b[i]) << 8) | b[i + 1];
-    if (marker == 0xC4 && !HuffmanTablesFit(b, i + 2, length - 2)) return false;
+    if (marker == 0xC2) progressive = true;
+    if (marker == 0xC4 && !HuffmanTablesFit(b, i + 2, length - 2, defined)) return false;
+    if (marker == 0xDA && !ScanTablesDefined(b, i + 2, progressive, defined)) return false;
     i += static_cast<size_t>(length < 2 ? 2 : length);
   }
   return true;
@@ -88,7 +113,7 @@ bool ImageDecoder::Decode(std::span<const uint8_t> bytes, int maxSide, DecodedIm
     return false;
   }
   if (IsJpeg(bytes) && !JpegTablesFit(bytes)) {
-    why = "the JPEG is corrupt (a Huffman table lists more than 256 codes)";
+    why = "the JPEG is corrupt (a Huffman table lists more than 256 codes, or a scan uses one never defined)";
     return false;
   }
   if (IsPng(bytes) && !PngChunksFit(bytes)) {

@@ -29,7 +29,8 @@ std::vector<uint8_t> JpegWithOversizedHuffmanTable() {
 }
 
 TEST(ImageDecoder, DecodesShippedPngAndJpeg) {
-  for (const char* file : {"data/promo/icons/blocks.png", "fuzz/corpus/ImageDecoderFuzz/small.jpg"}) {
+  for (const char* file : {"data/promo/icons/blocks.png", "data/promo/icons/orbit.png", "fuzz/corpus/ImageDecoderFuzz/small.jpg",
+                           "fuzz/corpus/ImageDecoderFuzz/progressive.jpg"}) {
     const std::vector<uint8_t> bytes = Bytes(file);
     ASSERT_FALSE(bytes.empty()) << file;
     DecodedImage image;
@@ -49,6 +50,8 @@ TEST(ImageDecoder, RefusesCorruptJpegTablesAndOtherFormats) {
       {"Huffman table over 256 codes", JpegWithOversizedHuffmanTable(), "Huffman table"},
       {"the same found by the fuzzer", Bytes("fuzz/crashes/ImageDecoderFuzz/jpeg-huffman-table-over-256-codes.jpg"),
        "Huffman table"},
+      {"scan using a table never defined", Bytes("fuzz/crashes/ImageDecoderFuzz/jpeg-scan-uses-undefined-huffman-table.jpg"),
+       "never defined"},
       {"PNG chunk longer than the file", Bytes("fuzz/crashes/ImageDecoderFuzz/png-chunk-claims-1-gigabyte.png"),
        "chunk is longer than the file"},
       // A 1x1 GIF: the decoder library reads it, but pictures the game downloads are PNG or JPEG.
