@@ -37,7 +37,7 @@ void StoreSelection::Start() {
       {kThirdPackCode, &StoreSelection::SuccessThirdPackVideo},
       {kFreeCoinsCode, &StoreSelection::RewardedCoinsSuccess}};
   for (const auto& [code, pay] : handlers) {
-    Data::SetRewardHandler(code, [pay] {
+    Data::SetRewardHandler(code, [pay = pay] {
       if (StoreSelection* s = Instance.get()) (s->*pay)();
     });
   }

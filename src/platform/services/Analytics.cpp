@@ -49,7 +49,7 @@ std::string Analytics::FilePath() { return DataFolders::DataFile("analytics.json
 std::string Analytics::ToJsonLine(const AnalyticsEvent& e) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : e.values)
-    std::visit([&](const auto& v) { values[key] = v; }, value);
+    std::visit([&values, &key = key](const auto& v) { values[key] = v; }, value);
   nlohmann::ordered_json line = {{"name", e.name}, {"values", values}, {"time", e.utcTime}, {"gameTime", e.gameTime}};
   // Replace, not throw, on text that is not UTF-8: an event must never take the game down.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
