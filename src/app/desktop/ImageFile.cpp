@@ -1,12 +1,15 @@
 #include "app/desktop/ImageFile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "platform/core/Debug.h"
+#include "platform/render/ImageDecoder.h"
 
 namespace sf::desktop {
 
@@ -17,18 +20,20 @@ glm::u8vec4 ImagePixels::At(int x, int y) const {
 }
 
 ImagePixels ImageFile::Load(const std::string& path) {
+  // Through the game's one checked decoder: pictures drawn here may have come from the web
+  // (promotion icons in the data folder).
   ImagePixels img;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    Debug::LogWarning("Cannot read image '" + path + "': " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                      ". It needs to be a PNG or JPEG file.");
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DecodedImage decoded;
+  std::string why = in.bad() || (!in.is_open()) ? "it cannot be read" : "";
+  if (why.empty() && ImageDecoder::Decode(bytes, kMaxSide, decoded, why)) {
+    img.width = decoded.width;
+    img.height = decoded.height;
+    img.rgba = std::move(decoded.rgba);
     return img;
   }
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(data);
+  Debug::LogWarning("Cannot read image '" + path + "': " + why + ". It needs to be a PNG or JPEG file.");
   return img;
 }
 

@@ -20,8 +20,11 @@ struct ImagePixels {
 
 class ImageFile {
 public:
-  /// Decodes a PNG or JPEG file. A missing or broken file is logged (with its path) and gives an
-  /// empty image.
+  /// Pictures larger than this many pixels on a side are not loaded.
+  static constexpr int kMaxSide = 8192;
+
+  /// Decodes a PNG or JPEG file (at most kMaxSide a side). A missing or broken file is logged
+  /// (with its path) and gives an empty image.
   static ImagePixels Load(const std::string& path);
   /// Writes a PNG, creating the folder if needed; writes to a temporary name and renames, so a
   /// half-written file never has the final name. Returns false (and logs) on failure.
