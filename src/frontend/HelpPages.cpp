@@ -20,9 +20,16 @@ std::string MovementKeys() {
     return order.find(a) < order.find(b);
   });
   std::string out;
-  for (const std::string& l : letters) out += (out.empty() ? "" : " ") + InputBindings::DisplayName(l);
-  if (arrows.size() == 4) return out + (out.empty() ? "" : " or ") + "the arrow keys";
-  for (const std::string& a : arrows) out += (out.empty() ? "" : ", ") + InputBindings::DisplayName(a);
+  auto append = [&out](const char* separator, const std::string& part) {
+    if (!out.empty()) out += separator;
+    out += part;
+  };
+  for (const std::string& l : letters) append(" ", InputBindings::DisplayName(l));
+  if (arrows.size() == 4) {
+    append(" or ", "the arrow keys");
+    return out;
+  }
+  for (const std::string& a : arrows) append(", ", InputBindings::DisplayName(a));
   return out;
 }
 
@@ -36,7 +43,8 @@ const std::vector<HelpPage>& HelpPages::All() {
        {{"Walk and turn", "Vertical", ""},
         {"Look around", "Mouse X", ""},
         {"Fire the hand weapon", "Fire1", ""},
-        {"Switch weapon / first-person camera", "1", ""},
+        {"Switch weapon", "Fire2", "WEAPON"},
+        {"First-person camera", "1", "1ST"},
         {"Third-person camera", "2", ""},
         {"Orbit camera around the robot", "3", ""},
         {"Turn into the road car", "e", "TRANSFORM"},
@@ -45,8 +53,8 @@ const std::vector<HelpPage>& HelpPages::All() {
        "The road car is the fast way across the city. It does not fight: use it to reach the enemies, "
        "then stand up as the robot or take off as the flying car.",
        {{"Accelerate, brake and steer", "Vertical", ""},
-        {"Back to the robot", "", "ROBOT"},
-        {"Take off as the flying car", "", "FLY"},
+        {"Back to the robot", "r", "ROBOT"},
+        {"Take off as the flying car", "f", "FLY"},
         {"Pause", "escape", "II"}}},
       {"Help_Fly", "btnHelp_Fly", "FLYING CAR",
        "The flying car hunts flying enemies and collects the coins hanging over the city with its own "
@@ -71,7 +79,10 @@ std::string HelpPages::Line(const HelpControl& c) {
   }
   std::string line = c.what + ":  ";
   std::string how = keys;
-  if (!c.onScreen.empty()) how += (how.empty() ? "" : ", or ") + std::string("the on-screen ") + c.onScreen + " button";
+  if (!c.onScreen.empty()) {
+    if (!how.empty()) how += ", or ";
+    how += "the on-screen " + c.onScreen + " button";
+  }
   line += how;
   if (!pad.empty()) line += "   |   controller: " + pad;
   return line;

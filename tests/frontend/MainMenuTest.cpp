@@ -223,7 +223,7 @@ TEST_F(MainMenuTest, HelpPagesShowTheKeysAndButtonsOfTheBindingTable) {
   EXPECT_NE(TextAt("MenuCanvas/helpScreenPanel/Help_Robo/Control1").find("W A S D or the arrow keys"), std::string::npos);
   EXPECT_NE(TextAt("MenuCanvas/helpScreenPanel/Help_Robo/Control3").find("Left Ctrl or left mouse button"),
             std::string::npos);
-  EXPECT_NE(TextAt("MenuCanvas/helpScreenPanel/Help_Robo/Control7").find("controller: A"), std::string::npos);
+  EXPECT_NE(TextAt("MenuCanvas/helpScreenPanel/Help_Robo/Control8").find("controller: A"), std::string::npos);
 }
 
 TEST_F(MainMenuTest, OutsideLinksOpenTheDeploymentsAddresses) {
