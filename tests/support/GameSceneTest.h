@@ -18,6 +18,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdMobNetwork.h"
+#include "platform/services/AdOverlay.h"
+#include "platform/services/AppLovinSdk.h"
+#include "platform/services/VideoAdNetwork.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
@@ -39,7 +43,14 @@ inline void LoadSceneDeployment(const std::string& overlay = "") {
 
 class GameSceneTest : public WorldTest {
 protected:
+  static void ClearAds() {
+    AdOverlay::Clear();
+    AdMobNetwork::Reset();
+    AppLovinSdk::Reset();
+    VideoAdNetwork::Reset();
+  }
   GameSceneTest() {
+    ClearAds();
     char tmpl[] = "/tmp/sf-scene-XXXXXX";
     dir_ = mkdtemp(tmpl);
     oldData_ = DataFolders::Data();
@@ -53,6 +64,9 @@ protected:
     content::RegisterGameScenes();
   }
   ~GameSceneTest() override {
+    // Every scene starts the simulated ad networks: what one test left on screen or loading
+    // (class-wide, like the SDKs) must not cover the next test's menus.
+    ClearAds();
     world.reset();
     DeploymentSettings::SetCurrent({});
     Preferences::DropInstanceForTests();
