@@ -27,20 +27,10 @@ StoreData StoreData::Load(const std::string& path) {
     for (size_t i = 0; i < list->items().size() && i < data.packs.size(); ++i) {
       const JsonValue& entry = list->items()[i];
       const std::string where = "packs[" + std::to_string(i) + "]";
-      StorePack pack = data.packs[i];
+      StorePack& pack = data.packs[i];
       reader.String(entry, "name", pack.name, where);
-      int videos = pack.videos, coins = pack.coins;
-      if (reader.Int(entry, "videos", videos, where)) {
-        if (videos >= 1 && videos <= kMaxVideos) pack.videos = videos;
-        else reader.Problem(where + ".videos", std::to_string(videos) + " is outside 1.." + std::to_string(kMaxVideos) +
-                                                   "; " + std::to_string(pack.videos) + " is used");
-      }
-      if (reader.Int(entry, "coins", coins, where)) {
-        if (coins >= 1 && coins <= kMaxCoins) pack.coins = coins;
-        else reader.Problem(where + ".coins", std::to_string(coins) + " is outside 1.." + std::to_string(kMaxCoins) +
-                                                  "; " + std::to_string(pack.coins) + " is used");
-      }
-      data.packs[i] = pack;
+      reader.Int(entry, "videos", pack.videos, where, {1, kMaxVideos});
+      reader.Int(entry, "coins", pack.coins, where, {1, kMaxCoins});
     }
   }
   reader.Report();

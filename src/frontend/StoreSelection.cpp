@@ -30,17 +30,10 @@ void SetText(const sf::Ref<sf::Text>& text, const std::string& value) {
 }  // namespace
 
 void StoreSelection::Start() {
-  Instance = this;
-  const std::pair<int, void (StoreSelection::*)()> handlers[] = {
-      {kFirstPackCode, &StoreSelection::SuccessFirstPackVideo},
-      {kSecondPackCode, &StoreSelection::SuccessSecondPackVideo},
-      {kThirdPackCode, &StoreSelection::SuccessThirdPackVideo},
-      {kFreeCoinsCode, &StoreSelection::RewardedCoinsSuccess}};
-  for (const auto& [code, pay] : handlers) {
-    Data::SetRewardHandler(code, [pay = pay] {
-      if (StoreSelection* s = Instance.get()) (s->*pay)();
-    });
-  }
+  Publish(Instance, this, kFirstPackCode, &StoreSelection::SuccessFirstPackVideo);
+  Publish(Instance, this, kSecondPackCode, &StoreSelection::SuccessSecondPackVideo);
+  Publish(Instance, this, kThirdPackCode, &StoreSelection::SuccessThirdPackVideo);
+  Publish(Instance, this, kFreeCoinsCode, &StoreSelection::RewardedCoinsSuccess);
   RefreshTexts();
 }
 

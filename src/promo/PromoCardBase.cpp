@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/Debug.h"
@@ -11,6 +10,7 @@
 #include "platform/net/OpenAddress.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/JsonValue.h"
 #include "platform/ui/Button.h"
@@ -18,35 +18,6 @@
 #include "promo/SequenceWithData.h"
 
 namespace promo {
-
-namespace {
-
-// Replaces `path` by `text` without ever leaving a half-written file under its name.
-bool WriteWhole(const std::string& path, const std::string& text, std::string& why) {
-  namespace fs = std::filesystem;
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      why = "cannot write '" + temp + "'; check that the data folder is writable";
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    why = "cannot replace '" + path + "': " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void PromoCardBase::Info(const std::string& text) const {
   if (logOn) sf::Debug::Log(prefix() + text);
@@ -129,7 +100,7 @@ sf::Co<void> PromoCardBase::updateDescriptor(std::string responseJson) {
     Info("First time file load");
   }
   std::string why;
-  if (!WriteWhole(cache.GetSettingsFilePath(), responseJson, why))
+  if (!sf::WriteFileAtomically(cache.GetSettingsFilePath(), responseJson, why))
     sf::Debug::LogError(prefix() + "the descriptor is used for this run only: " + why + ".");
   _currentDesc = std::move(fetched);
   co_await updateUI(forceReplace);

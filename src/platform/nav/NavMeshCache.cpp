@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/store/AtomicFile.h"
 
 namespace sf {
 
@@ -103,32 +104,19 @@ std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path, uint64_t
 
 void WriteFile(const std::string& folder, uint64_t key, const std::vector<uint8_t>& bytes) {
   const std::string path = folder + "/" + kFileName;
-  const std::string temp = path + ".tmp";
   FileHeader h;
   std::memcpy(h.magic, kFileMagic, sizeof(kFileMagic));
   h.key = key;
   h.size = bytes.size();
   h.checksum = Hash(bytes.data(), bytes.size(), kKeySeed);
+  std::string contents(reinterpret_cast<const char*>(&h), sizeof(h));
+  contents.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof(h));
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      Debug::LogWarning("Navigation: could not write the navmesh cache " + path +
-                        "; the next start builds the navmesh again.");
-      return;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);  // readers see the old file or the new one, whole
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    Debug::LogWarning("Navigation: could not write the navmesh cache " + path + " (" + ec.message() +
+  std::string why;
+  if (!WriteFileAtomically(path, contents, why))
+    Debug::LogWarning("Navigation: could not write the navmesh cache " + path + " (" + why +
                       "); the next start builds the navmesh again.");
-  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 // Private to platform .cpp files: reading JSON files without ever echoing their content into the
-// log (a settings file may hold a secret right where the syntax breaks), and writing small files
-// so that a crash never leaves half a file behind.
+// log (a settings file may hold a secret right where the syntax breaks).
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -23,11 +22,6 @@ std::optional<nlohmann::json> ReadJsonFile(const std::string& path, std::string&
 /// than `maxBytes`.
 std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason,
                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
-
-/// Writes `contents` to a temporary file next to `path`, flushes it to disk and renames it over
-/// `path`, so readers see the old file or the new one, never a mix. False (and `reason`) on failure;
-/// the temporary file is removed then.
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& reason);
 
 /// "a number", "a text", ... for messages about a value of the wrong kind (never the value).
 const char* JsonKindName(const nlohmann::json& value);

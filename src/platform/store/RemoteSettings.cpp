@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/DataFolders.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/JsonFileImpl.h"
@@ -45,7 +46,7 @@ bool Apply(const std::string& text, const std::string& origin, bool writeCache) 
   S().values = std::move(*j);
   if (writeCache) {
     std::string why;
-    if (!detail::WriteFileAtomically(CachePath(), text, why))
+    if (!WriteFileAtomically(CachePath(), text, why))
       Debug::LogWarning("Remote settings cache not saved: " + why + ". The game goes on without it.");
   }
   return true;
