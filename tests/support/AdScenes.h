@@ -60,10 +60,7 @@ public:
 
   /// The networks fresh, nothing on screen, the run's class-wide ad state back at its start.
   static void Reset() {
-    AdMobNetwork::Reset();
-    AppLovinSdk::Reset();
-    VideoAdNetwork::Reset();
-    AdOverlay::Clear();
+    ClearAdNetworks();
     Toasts::Clear();
     AdMob_VNX::ResetForTests();
     AdsIds_VNX::adsCount = 0;

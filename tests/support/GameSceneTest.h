@@ -41,14 +41,17 @@ inline void LoadSceneDeployment(const std::string& overlay = "") {
   DeploymentSettings::SetCurrent(d);
 }
 
+/// The simulated ad networks fresh and nothing on screen (they are class-wide, like the SDKs).
+inline void ClearAdNetworks() {
+  AdOverlay::Clear();
+  AdMobNetwork::Reset();
+  AppLovinSdk::Reset();
+  VideoAdNetwork::Reset();
+}
+
 class GameSceneTest : public WorldTest {
 protected:
-  static void ClearAds() {
-    AdOverlay::Clear();
-    AdMobNetwork::Reset();
-    AppLovinSdk::Reset();
-    VideoAdNetwork::Reset();
-  }
+  static void ClearAds() { ClearAdNetworks(); }
   GameSceneTest() {
     ClearAds();
     char tmpl[] = "/tmp/sf-scene-XXXXXX";
