@@ -141,8 +141,7 @@ void MainMenuScript::btn_Exit_No() {
 
 std::string MainMenuScript::StorePageAddress() {
   const DeploymentSettings& d = DeploymentSettings::Current();
-  if (d.storeAppDetailsUrl.empty() || d.packageId.empty()) return {};
-  return OpenAddress::WithQuery(d.storeAppDetailsUrl, {{"id", d.packageId}});
+  return d.StorePageOf(d.packageId);
 }
 
 bool MainMenuScript::ReachableOrNotice() {

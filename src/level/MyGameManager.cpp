@@ -591,11 +591,12 @@ void MyGameManager::btn_Rate() {
   SetActive(RateUsPanel, false);
   SetActive(LevelComplete, true);
   const DeploymentSettings& d = DeploymentSettings::Current();
-  if (d.storeAppDetailsUrl.empty() || d.packageId.empty()) {
+  const std::string page = d.StorePageOf(d.packageId);
+  if (page.empty()) {
     Debug::LogWarning("Rate: the deployment settings name no store page (storeAppDetailsUrl, packageId); nothing opened.");
     return;
   }
-  OpenAddress::Open(OpenAddress::WithQuery(d.storeAppDetailsUrl, {{"id", d.packageId}}));
+  OpenAddress::Open(page);
 }
 
 void MyGameManager::btnRateLatter() {

@@ -166,13 +166,14 @@ sf::Co<bool> PromoCardBase::downloadImage(int index) {
 
 std::function<void()> PromoCardBase::getBtnAction(const std::string& id) const {
   return [id, logPrefix = prefix()] {
-    const std::string& base = sf::DeploymentSettings::Current().storeAppDetailsUrl;
-    if (base.empty()) {
-      sf::Debug::LogError(logPrefix + "no store address is set (\"storeAppDetailsUrl\" in the deployment settings); "
-                                      "the app page cannot be opened.");
+    const std::string page = sf::DeploymentSettings::Current().StorePageOf(id);
+    if (page.empty()) {
+      sf::Debug::LogError(logPrefix + "no store page for app \"" + id +
+                          "\" (it needs \"storeAppDetailsUrl\" in the deployment settings and the app's \"Id\"); "
+                          "the app page cannot be opened.");
       return;
     }
-    sf::OpenAddress::Open(sf::OpenAddress::WithQuery(base, {{"id", id}}));
+    sf::OpenAddress::Open(page);
   };
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/Debug.h"
+#include "platform/net/OpenAddress.h"
 #include "platform/store/GameData.h"
 #include "platform/store/JsonFileImpl.h"
 
@@ -216,6 +217,11 @@ const AdNetworkSettings& DeploymentSettings::Network(const std::string& name) co
   static const AdNetworkSettings none;
   auto it = adNetworks.find(name);
   return it == adNetworks.end() ? none : it->second;
+}
+
+std::string DeploymentSettings::StorePageOf(const std::string& id) const {
+  if (storeAppDetailsUrl.empty() || id.empty()) return {};
+  return OpenAddress::WithQuery(storeAppDetailsUrl, {{"id", id}});
 }
 
 std::string DeploymentSettings::PromoDescriptorUrl(const std::string& card) const {

@@ -93,6 +93,10 @@ public:
   const AdNetworkSettings& Network(const std::string& name) const;
   /// Descriptor address of a promotion card, or "".
   std::string PromoDescriptorUrl(const std::string& card) const;
+  /// The store's web page of app `id` (storeAppDetailsUrl with "id" set, percent-encoded), or ""
+  /// when the settings name no store address or `id` is empty. This game's own page is
+  /// StorePageOf(packageId).
+  std::string StorePageOf(const std::string& id) const;
 
   /// Reads data/deployment.json and, when `configOverride` is not empty, lays that file over it;
   /// the result becomes Current(). Problems are logged, never thrown.
