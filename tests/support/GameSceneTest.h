@@ -51,9 +51,8 @@ inline void ClearAdNetworks() {
 
 class GameSceneTest : public WorldTest {
 protected:
-  static void ClearAds() { ClearAdNetworks(); }
   GameSceneTest() {
-    ClearAds();
+    ClearAdNetworks();
     char tmpl[] = "/tmp/sf-scene-XXXXXX";
     dir_ = mkdtemp(tmpl);
     oldData_ = DataFolders::Data();
@@ -69,7 +68,7 @@ protected:
   ~GameSceneTest() override {
     // Every scene starts the simulated ad networks: what one test left on screen or loading
     // (class-wide, like the SDKs) must not cover the next test's menus.
-    ClearAds();
+    ClearAdNetworks();
     world.reset();
     DeploymentSettings::SetCurrent({});
     Preferences::DropInstanceForTests();
