@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/bot/AimingPlayer.h"
+#include "app/bot/FormPlayer.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -15,6 +15,7 @@ namespace {
 
 // Frames between two menu clicks: long enough for a screen to slide in and take the click.
 constexpr int kMenuPause = 30;
+constexpr const char* kFlightLessons = "GameCanvas/TutorialPanel/Card/btnGotIt";
 
 int Enemies(const World& w) { return w.CountWithTag("RoboEnemy") + w.CountWithTag("FlyEnemy"); }
 
@@ -61,11 +62,20 @@ void BotPlayer::PlayMenus(InputFrame& frame) {
     }
 }
 
-int BotPlayer::ShotsFired() const {
-  int shots = 0;
-  if (robot_)
-    for (const WeaponLauncher* l : robot_->GetComponentsInChildren<WeaponLauncher>(true)) shots += l->shotsFired();
-  return shots;
+int BotPlayer::ShotsFired() {
+  auto fired = [](const GameObject* o) {
+    int shots = 0;
+    for (const WeaponLauncher* l : o->GetComponentsInChildren<WeaponLauncher>(true)) shots += l->shotsFired();
+    return shots;
+  };
+  // Every take-off makes a new flying car, and a landed one is soon gone; its shots still count.
+  GameObject* flyer = MyGameManager::Instance ? MyGameManager::Instance->CarFlying.get() : nullptr;
+  if (flyer && flyer != flyer_.get()) {
+    earlierFlights_ += flyerShots_;
+    flyer_ = flyer;
+  }
+  if (flyer_) flyerShots_ = fired(flyer_.get());
+  return (robot_ ? fired(robot_.get()) : 0) + earlierFlights_ + flyerShots_;
 }
 
 void BotPlayer::PlayLevel(InputFrame& frame) {
@@ -80,6 +90,16 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
     return;
   }
   if (!gm.introDone()) return;
+  // The first flight's lessons stop the clock until they are read.
+  if (Shown(kFlightLessons)) {
+    if (wait_ > 0) {
+      --wait_;
+    } else {
+      frame.clicks.push_back(kFlightLessons);
+      wait_ = kMenuPause;
+    }
+    return;
+  }
   if (!robot_) {
     playedLevel_ = gm.playedLevel();
     // The level's clock as the briefing gives it; the timer may have ticked already.
@@ -88,7 +108,7 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
     enemiesAtStart_ = gm.enemyRoboAtStart() + gm.enemyFlyAtStart();
     if (!gm.TrasformerPlayers.empty()) robot_ = gm.TrasformerPlayers[0].get();
     if (robot_ && gm.TransformerCamera)
-      aiming_ = std::make_unique<AimingPlayer>(world_, robot_.get(), gm.TransformerCamera->transform());
+      aiming_ = std::make_unique<FormPlayer>(world_, robot_.get(), gm.TransformerCamera->transform());
   }
   if (!ended_) {
     // What the HUD shows this frame: the clock, the health bar, the enemy counters.

@@ -3,8 +3,9 @@
 // the main menu, the gameplay scene) to the end of one level, with the clicks, axes and buttons a
 // player would give. On the menus it takes the front door's path (the privacy notice, Play, the
 // first rig, the challenge mode, the profile's level); in the gameplay scene it closes the
-// briefing and plays with an AimingPlayer. It reads only what a player sees: which buttons are up,
-// the level timer, the health bar, the enemies and the shots leaving the robot's guns.
+// briefing (and the first flight's lessons) and plays with a FormPlayer. It reads only what a
+// player sees: which buttons are up, the level timer, the health bar, the enemies and the shots
+// leaving the player's guns.
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ class World;
 
 namespace sf::app {
 
-class AimingPlayer;
+class FormPlayer;
 
 class BotPlayer : public InputSource {
 public:
@@ -38,13 +39,16 @@ private:
   void PlayMenus(InputFrame& frame);
   void PlayLevel(InputFrame& frame);
   bool Shown(const std::string& path) const;
-  int ShotsFired() const;
+  int ShotsFired();
 
   World& world_;
   int level_;
   int wait_ = 0;  // frames before the next menu click: screens slide in before they take clicks
   Ref<GameObject> robot_;
-  std::unique_ptr<AimingPlayer> aiming_;
+  std::unique_ptr<FormPlayer> aiming_;
+  Ref<GameObject> flyer_;  // the flying car whose shots are being counted
+  int flyerShots_ = 0;     // its shots so far
+  int earlierFlights_ = 0; // shots of the flying cars before it
   // What the player saw of the level.
   int playedLevel_ = 0;
   float timeLimit_ = 0.f, timeLeft_ = 0.f;
