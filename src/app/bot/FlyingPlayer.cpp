@@ -22,6 +22,7 @@ constexpr float kFireRange = 140.f;    // units: farther, the shots fall short o
 constexpr float kShotSpeed = 140.f;    // units/s, to lead a moving enemy
 constexpr float kAreaHalfSize = 250.f; // units from the middle of the city the car keeps within
 constexpr float kCarHalfWidth = 2.5f;  // units
+constexpr float kOutOfReach = 70.f;    // units from an enemy beyond which it does not see the player
 constexpr float kGain = 0.6f;          // fraction of an error put right in one frame
 constexpr int kMissFrames = 120;       // frames of firing without a hit marker before a new point is sought
 constexpr int kReplanFrames = 360;     // frames after which the point is chosen again on the way
@@ -132,8 +133,12 @@ void FlyingPlayer::Travel(float dt) {
   if (planned_ && (++planAge_ > kReplanFrames || glm::distance(targetSeen_, plannedFor_) > 20.f)) planned_ = false;
   if (!planned_) {
     if (!sky_.Vantage(p, targetSeen_, target_.get(), kMaxPitch - 5.f, kAreaHalfSize, vantage_)) {
-      // Nowhere in sight of it: the point above it, and the next look from there.
-      vantage_ = targetSeen_ + Vec3(0.f, 45.f, 0.f);
+      // Nowhere in sight of it: a drone passing through a building, which stops there while it
+      // has the player in its reach. Out of that reach it flies on, and shows again.
+      const Vec3 away = math::Normalized(Vec3(p.x - targetSeen_.x, 0.f, p.z - targetSeen_.z));
+      vantage_ = targetSeen_ + (away == Vec3(0.f) ? Vec3(1.f, 0.f, 0.f) : away) * kOutOfReach + Vec3(0.f, 30.f, 0.f);
+      vantage_.x = math::Clamp(vantage_.x, -kAreaHalfSize, kAreaHalfSize);
+      vantage_.z = math::Clamp(vantage_.z, -kAreaHalfSize, kAreaHalfSize);
     }
     cruise_ = std::max(vantage_.y, sky_.Ceiling(p, vantage_, kCarHalfWidth + 1.f) + 10.f);
     plannedFor_ = targetSeen_;
