@@ -51,6 +51,19 @@ TEST_F(BotRunTest, WinsLevelOneFromTheSplashWithTimeToSpare) {
   EXPECT_GE(std::stoi(m[4]), 4) << "at least a shot an enemy";
 }
 
+// The widest level, from the splash of a profile that has opened it but never flown: the bot takes
+// off, reads the first flight's lessons (they stop the clock until GOT IT) and clears the far
+// corners of the city from the air in time.
+TEST_F(BotRunTest, WinsTheWideLevelFourInTheAirFromTheSplash) {
+  const auto run = RunGame("--headless --bot --data-dir " + dir + "/data --set-int levelUnlock=4 --set-int level=4");
+  ASSERT_EQ(run.status, 0) << run.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"(Bot: level 4, won, ([0-9.]+) s left of 240 s \(([0-9]+) %\), health ([0-9]+)/700, ([0-9]+) shots, 10/10 enemies destroyed)")))
+      << run.out;
+  EXPECT_GE(std::stoi(m[2]), 20) << "time left";
+  EXPECT_GE(std::stoi(m[4]), 10) << "at least a shot an enemy";
+}
+
 // A bot that cannot reach its level's end says so and fails the run.
 TEST_F(BotRunTest, AnUnfinishedLevelIsNoResult) {
   const auto run = RunGame("--headless --bot --frames 120 --data-dir " + dir + "/data" + kLevelOne);
@@ -62,24 +75,25 @@ TEST_F(BotRunTest, AnUnfinishedLevelIsNoResult) {
 // profile, to the same state: positions, texts, profile.
 TEST_F(BotRunTest, ARecordedBotRunReplaysToTheSameDump) {
   const std::string rec = dir + "/run.input";
-  const auto played = RunGame("--headless --bot --frames 900 --seed 7 --data-dir " + dir + "/a --record " + rec +
+  const auto played = RunGame("--headless --bot --frames 600 --seed 7 --data-dir " + dir + "/a --record " + rec +
                               " --dump " + dir + "/a.json" + kLevelOne);
   ASSERT_EQ(played.status, 1) << "a short run leaves the level unfinished: " << played.out;
   const std::string script = Read(rec);
-  for (const char* line : {"#! --seed 7\n", "#! --scene Main_Scene 1\n", "#! --frames 900\n", "#! --set-int level=1\n",
-                           " click GameCanvas/InstructionPanel/btn_Done\n", " button down Fire1\n", " axis Mouse X "})
+  for (const char* line : {"#! --seed 7\n", "#! --scene Main_Scene 1\n", "#! --frames 600\n", "#! --set-int level=1\n",
+                           " click GameCanvas/InstructionPanel/btn_Done\n", " key down e\n", " key down f\n", " button down Fire1\n",
+                           " axis Mouse X "})
     EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script.substr(0, 600);
 
   const auto replayed = RunGame("--headless --data-dir " + dir + "/b --input " + rec + " --dump " + dir + "/b.json");
   ASSERT_EQ(replayed.status, 0) << replayed.out;
   EXPECT_EQ(replayed.out.find("Bot:"), std::string::npos) << "the replay plays the recording, not the bot";
-  EXPECT_NE(replayed.out.find("Ran 900 frames of 'Main_Scene 1'"), std::string::npos) << replayed.out;
+  EXPECT_NE(replayed.out.find("Ran 600 frames of 'Main_Scene 1'"), std::string::npos) << replayed.out;
   const std::string a = DumpOf(dir + "/a.json", dir + "/a"), b = DumpOf(dir + "/b.json", dir + "/b");
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "the replay ended elsewhere than the recorded run";
 
   // The same start without the recorded input ends elsewhere: the dump shows what the input did.
-  const auto idle = RunGame("--headless --frames 900 --seed 7 --data-dir " + dir + "/c --dump " + dir + "/c.json" + kLevelOne);
+  const auto idle = RunGame("--headless --frames 600 --seed 7 --data-dir " + dir + "/c --dump " + dir + "/c.json" + kLevelOne);
   ASSERT_EQ(idle.status, 0) << idle.out;
   EXPECT_NE(DumpOf(dir + "/c.json", dir + "/c"), a);
 }
