@@ -179,7 +179,7 @@ Vec3 FlyingPlayer::CoinOnTheWay(const Vec3& to) const {
   const Vec3 p = car_->transform()->position();
   const float straight = glm::distance(p, to);
   Vec3 best = to;
-  float bestDetour = 1.5f;  // units: a coin farther off the line costs time
+  float bestDetour = 3.f;  // units: a tenth of a second; a coin farther off the line costs time
   for (GameObject* coin : world_.FindGameObjectsWithTag("PickPoint")) {
     const Vec3 c = coin->transform()->position();
     const float toCoin = glm::distance(p, c);
