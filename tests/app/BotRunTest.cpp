@@ -39,29 +39,29 @@ protected:
 };
 
 // From a fresh profile's default start: the splash, the privacy notice, Play, the first rig, the
-// challenge mode and level 1 are all clicked through, then the level is played to its end.
-TEST_F(BotRunTest, WinsLevelOneFromTheSplashWithTimeToSpare) {
-  const auto run = RunGame("--headless --bot --data-dir " + dir + "/data");
-  ASSERT_EQ(run.status, 0) << run.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"(Bot: level 1, won, ([0-9.]+) s left of 180 s \(([0-9]+) %\), health ([0-9]+)/700, ([0-9]+) shots, 4/4 enemies destroyed)")))
-      << run.out;
-  EXPECT_GE(std::stoi(m[2]), 20) << "time left";
-  EXPECT_GE(std::stoi(m[3]), 1);
-  EXPECT_GE(std::stoi(m[4]), 4) << "at least a shot an enemy";
-}
-
-// The widest level, from the splash of a profile that has opened it but never flown: the bot takes
-// off, reads the first flight's lessons (they stop the clock until GOT IT) and clears the far
-// corners of the city from the air in time.
-TEST_F(BotRunTest, WinsTheWideLevelFourInTheAirFromTheSplash) {
-  const auto run = RunGame("--headless --bot --data-dir " + dir + "/data --set-int levelUnlock=4 --set-int level=4");
-  ASSERT_EQ(run.status, 0) << run.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"(Bot: level 4, won, ([0-9.]+) s left of 240 s \(([0-9]+) %\), health ([0-9]+)/700, ([0-9]+) shots, 10/10 enemies destroyed)")))
-      << run.out;
-  EXPECT_GE(std::stoi(m[2]), 20) << "time left";
-  EXPECT_GE(std::stoi(m[4]), 10) << "at least a shot an enemy";
+// challenge mode and the profile's level are all clicked through, then the level is played to its
+// end. Level 1 is the one a new player meets; level 4, the widest, is played by a profile that has
+// opened it but never flown: the bot reads the first flight's lessons (they stop the clock until
+// GOT IT) and clears the far corners of the city from the air.
+TEST_F(BotRunTest, WinsFromTheSplashWithTimeToSpare) {
+  struct Case {
+    const char* profile;
+    int level, seconds, enemies;
+  };
+  for (const Case& c : {Case{"", 1, 180, 4}, Case{" --set-int levelUnlock=4 --set-int level=4", 4, 240, 10}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const auto run = RunGame("--headless --bot --data-dir " + dir + "/data" + std::to_string(c.level) + c.profile);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string level = std::to_string(c.level), seconds = std::to_string(c.seconds), enemies = std::to_string(c.enemies);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, std::regex("Bot: level " + level + ", won, ([0-9.]+) s left of " + seconds +
+                                                          R"( s \(([0-9]+) %\), health ([0-9]+)/700, ([0-9]+) shots, )" + enemies +
+                                                          "/" + enemies + " enemies destroyed")))
+        << run.out;
+    EXPECT_GE(std::stoi(m[2]), 20) << "time left";
+    EXPECT_GE(std::stoi(m[3]), 1);
+    EXPECT_GE(std::stoi(m[4]), c.enemies) << "at least a shot an enemy";
+  }
 }
 
 // A bot that cannot reach its level's end says so and fails the run.

@@ -37,6 +37,8 @@ void BotPlayer::Poll(InputFrame& frame) {
   } else {
     aiming_.reset();
     robot_ = nullptr;
+    flyer_ = nullptr;
+    flyerShots_ = earlierFlights_ = 0;
     PlayMenus(frame);
   }
 }

@@ -45,7 +45,7 @@ private:
   int level_;
   int wait_ = 0;  // frames before the next menu click: screens slide in before they take clicks
   Ref<GameObject> robot_;
-  std::unique_ptr<FormPlayer> aiming_;
+  std::unique_ptr<FormPlayer> aiming_;  // plays the level: changes form, flies, aims and fires
   Ref<GameObject> flyer_;  // the flying car whose shots are being counted
   int flyerShots_ = 0;     // its shots so far
   int earlierFlights_ = 0; // shots of the flying cars before it
