@@ -35,22 +35,12 @@ protected:
   }
   static constexpr const char* kLevelOne =
       " --scene 'Main_Scene 1' --set-int gameMode=2 --set-int itemselected=1 --set-int level=1 --set-int TutOnce=1";
-  std::string dir;
-};
-
-// From a fresh profile's default start: the splash, the privacy notice, Play, the first rig, the
-// challenge mode and the profile's level are all clicked through, then the level is played to its
-// end. Level 1 is the one a new player meets; level 4, the widest, is played by a profile that has
-// opened it but never flown: the bot reads the first flight's lessons (they stop the clock until
-// GOT IT) and clears the far corners of the city from the air.
-TEST_F(BotRunTest, WinsFromTheSplashWithTimeToSpare) {
   struct Case {
-    const char* profile;
+    const char* profile;  // --set-* options of the profile played
     int level, seconds, enemies;
   };
-  for (const Case& c : {Case{"", 1, 180, 4}, Case{" --set-int levelUnlock=4 --set-int level=4", 4, 240, 10}}) {
-    SCOPED_TRACE("level " + std::to_string(c.level));
-    const auto run = RunGame("--headless --bot --data-dir " + dir + "/data" + std::to_string(c.level) + c.profile);
+  // The run won its level with a fifth of the time left, at least a shot an enemy.
+  static void ExpectWon(const sf::test::GameRun& run, const Case& c) {
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string level = std::to_string(c.level), seconds = std::to_string(c.seconds), enemies = std::to_string(c.enemies);
     std::smatch m;
@@ -62,6 +52,26 @@ TEST_F(BotRunTest, WinsFromTheSplashWithTimeToSpare) {
     EXPECT_GE(std::stoi(m[3]), 1);
     EXPECT_GE(std::stoi(m[4]), c.enemies) << "at least a shot an enemy";
   }
+  std::string dir;
+};
+
+// From a fresh profile's default start: the splash, the privacy notice, Play, the first rig, the
+// challenge mode and the profile's level are all clicked through, then the level is played to its
+// end. Level 1 is the one a new player meets; level 4, the widest, is played by a profile that has
+// opened it but never flown: the bot reads the first flight's lessons (they stop the clock until
+// GOT IT) and clears the far corners of the city from the air.
+TEST_F(BotRunTest, WinsFromTheSplashWithTimeToSpare) {
+  for (const Case& c : {Case{"", 1, 180, 4}, Case{" --set-int levelUnlock=4 --set-int level=4", 4, 240, 10}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    ExpectWon(RunGame("--headless --bot --data-dir " + dir + "/data" + std::to_string(c.level) + c.profile), c);
+  }
+}
+
+// Every transforming rig is played, not only the first: the bot takes the robot the level shows.
+TEST_F(BotRunTest, PlaysTheChosenRig) {
+  ExpectWon(RunGame("--headless --bot --frames 3600 --data-dir " + dir + "/data --scene 'Main_Scene 1' --set-int gameMode=2 --set-int level=1 "
+                    "--set-int TutOnce=1 --set-int itemselected=2 --set-string unlockedItems=0,1"),
+            Case{"", 1, 180, 4});
 }
 
 // A bot that cannot reach its level's end says so and fails the run.

@@ -108,7 +108,9 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
     const auto& limits = gm.TimeForEachLevel;
     timeLimit_ = playedLevel_ >= 1 && playedLevel_ <= static_cast<int>(limits.size()) ? limits[playedLevel_ - 1] : gm.myTime;
     enemiesAtStart_ = gm.enemyRoboAtStart() + gm.enemyFlyAtStart();
-    if (!gm.TrasformerPlayers.empty()) robot_ = gm.TrasformerPlayers[0].get();
+    // The robot on screen is the chosen rig's.
+    for (const Ref<GameObject>& r : gm.TrasformerPlayers)
+      if (r && r->activeInHierarchy()) robot_ = r.get();
     if (robot_ && gm.TransformerCamera)
       aiming_ = std::make_unique<FormPlayer>(world_, robot_.get(), gm.TransformerCamera->transform());
   }

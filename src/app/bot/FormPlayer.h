@@ -3,8 +3,8 @@
 // level is being played the robot turns into the road car (E), the car takes off (F) and the
 // flying car fights from the air (FlyingPlayer), which crosses the city at twice the car's speed
 // and reaches drones over the blocks that no street sees. Come down onto a landing pad by
-// mischance, the car takes off again. A rig that cannot change form (a creature) walks and fights
-// on foot (AimingPlayer).
+// mischance, the car takes off again. A rig that cannot change form (a creature) is played on foot
+// as the robot would be (AimingPlayer).
 //
 // It knows the form in play from what the screen shows: the robot, the car's FLY button, the
 // flying car. It answers with keys and the inputs of the form's own player.
