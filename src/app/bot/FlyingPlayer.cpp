@@ -25,6 +25,8 @@ constexpr float kCarHalfWidth = 2.5f;  // units
 constexpr float kOutOfReach = 70.f;    // units from an enemy beyond which it does not see the player
 constexpr float kGain = 0.6f;          // fraction of an error put right in one frame
 constexpr int kMissFrames = 120;       // frames of firing without a hit marker before a new point is sought
+constexpr int kElsewhereFrames = 240;  // frames then spent on the way to it, holding fire
+constexpr float kElsewhereRadius = 25.f;  // units it lies at least from where the shots missed
 constexpr int kReplanFrames = 360;     // frames after which the point is chosen again on the way
 constexpr int kBlindFrames = 45;       // frames at the point without sight before another is sought
 
@@ -73,8 +75,8 @@ void FlyingPlayer::Step() {
     return;
   }
   const Vec3 aim = AimPoint(target, dt);
-  const bool shoot = CanShoot(target, aim);
-  if (shoot) {
+  if (elsewhere_ > 0) --elsewhere_;
+  if (elsewhere_ == 0 && CanShoot(target, aim)) {
     blindFrames_ = 0;
     // Brake with the nose on the enemy: the car comes to rest along the open line to it.
     SetAxis("Vertical", -math::Clamp(speed_ / (kThrottleRate * dt) * 0.5f, 0.f, 1.f));
@@ -82,10 +84,17 @@ void FlyingPlayer::Step() {
     const bool on = Point(aim, math::kRad2Deg * std::atan2(HalfSize(target), dist), dt);
     if (on) out_->buttons.insert("Fire1");
     // A run of shots without a hit marker: something the eye misses is in the way, or the enemy
-    // keeps stepping aside; another point of the sky is sought.
+    // keeps stepping aside; the player tries from another point of the sky.
     const int hits = CombatHud::Instance ? CombatHud::Instance->enemyHits() : 0;
-    if (hits != hitsSeen_) hitsSeen_ = hits, missFrames_ = 0;
-    else if (on && ++missFrames_ > kMissFrames) missFrames_ = 0, planned_ = false;
+    if (hits != hitsSeen_) {
+      hitsSeen_ = hits;
+      missFrames_ = 0;
+    } else if (on && ++missFrames_ > kMissFrames) {
+      missFrames_ = 0;
+      missedFrom_ = car_->transform()->position();
+      elsewhere_ = kElsewhereFrames;
+      planned_ = false;
+    }
     return;
   }
   Travel(dt);
@@ -132,7 +141,8 @@ void FlyingPlayer::Travel(float dt) {
   const Vec3 p = car_->transform()->position();
   if (planned_ && (++planAge_ > kReplanFrames || glm::distance(targetSeen_, plannedFor_) > 20.f)) planned_ = false;
   if (!planned_) {
-    if (!sky_.Vantage(p, targetSeen_, target_.get(), kMaxPitch - 5.f, kAreaHalfSize, vantage_)) {
+    const float avoid = elsewhere_ > 0 ? kElsewhereRadius : 0.f;
+    if (!sky_.Vantage(p, targetSeen_, target_.get(), kMaxPitch - 5.f, kAreaHalfSize, vantage_, missedFrom_, avoid)) {
       // Nowhere in sight of it: a drone passing through a building, which stops there while it
       // has the player in its reach. Out of that reach it flies on, and shows again.
       const Vec3 away = math::Normalized(Vec3(p.x - targetSeen_.x, 0.f, p.z - targetSeen_.z));

@@ -76,6 +76,8 @@ private:
   int viewPressed_ = -100;  // frame C was last pressed
   int hitsSeen_ = 0;
   int missFrames_ = 0;      // frames fired since the last hit marker
+  int elsewhere_ = 0;       // frames left of holding fire on the way to another point
+  Vec3 missedFrom_{0.f};    // where the car was when its shots kept missing
 };
 
 }  // namespace sf::app

@@ -78,7 +78,7 @@ float SkyView::Ceiling(const Vec3& from, const Vec3& to, float halfWidth, float 
 }
 
 bool SkyView::Vantage(const Vec3& from, const Vec3& aim, const GameObject* target, float maxPitch, float areaHalfSize,
-                      Vec3& out) const {
+                      Vec3& out, const Vec3& avoid, float avoidRadius) const {
   // Nearer first: the shots fly a shorter way and a moving enemy has less time to step aside; a
   // little out of an enemy's reach is best of all.
   static constexpr float kDistances[] = {65.f, 50.f, 80.f, 95.f, 38.f, 115.f};
@@ -94,7 +94,9 @@ bool SkyView::Vantage(const Vec3& from, const Vec3& aim, const GameObject* targe
       for (int k = 0; k < kDirections; ++k) {
         const float a = (360.f / kDirections) * static_cast<float>(k) * math::kDeg2Rad;
         const Vec3 v = aim + Vec3(std::sin(a) * ground, rise, std::cos(a) * ground);
-        if (v.y < kLowest || v.y > kHighest || std::abs(v.x) > areaHalfSize || std::abs(v.z) > areaHalfSize) continue;
+        if (v.y < kLowest || v.y > kHighest || std::abs(v.x) > areaHalfSize || std::abs(v.z) > areaHalfSize ||
+            glm::distance(v, avoid) < avoidRadius)
+          continue;
         // The way there and the distance shot across, in seconds, and a second more when the
         // straight way there is shut (up over the roofs and down again).
         float cost = glm::distance(from, v) / kCruiseSpeed + distance / kShotSpeed;

@@ -32,10 +32,11 @@ public:
 
   /// A point of the sky from which `aim` (on `target`) is in plain sight, pitched no more than
   /// `maxPitch` degrees from level, under open sky (so it can be reached from above), inside
-  /// `areaHalfSize` units of the centre on x and z; of those, the one quickest to reach from
-  /// `from`. False when none of the points tried will do.
+  /// `areaHalfSize` units of the centre on x and z, and farther than `avoidRadius` units from
+  /// `avoid`; of those, the one quickest to reach from `from`. False when none of the points tried
+  /// will do.
   bool Vantage(const Vec3& from, const Vec3& aim, const GameObject* target, float maxPitch, float areaHalfSize,
-               Vec3& out) const;
+               Vec3& out, const Vec3& avoid = Vec3(0.f), float avoidRadius = 0.f) const;
 
 private:
   uint32_t mask_;  // layers a line of sight can meet
