@@ -224,6 +224,11 @@ struct PreferencesStore::Impl {
 
   bool readOnly = false;   ///< Values were read from a database that cannot be written.
   std::string saveError;  ///< Why the last Save() failed; empty after one that succeeded.
+  bool failing = false;    ///< Saves fail since the last one that succeeded (or since Open()).
+  int outage = 0;          ///< OutageNumber() of the current or last run of failing saves.
+
+  // A run of failing saves begins: it gets its own number, and what says so is said once.
+  void BeginOutage();
 
   // Opens the database at `path` and reads every row into `rows`. On failure nothing stays open.
   int Connect(ValueMap& rows, std::string& error);
@@ -337,6 +342,14 @@ int PreferencesStore::Impl::Write(std::string& error) {
   return SQLITE_OK;
 }
 
+void PreferencesStore::Impl::BeginOutage() {
+  // Numbered across every store of the process, so that whoever reported one outage never
+  // mistakes the next one (of this store or of a reopened one) for it.
+  static int lastOutage = 0;
+  failing = true;
+  outage = ++lastOutage;
+}
+
 template <class T>
 const T* PreferencesStore::Impl::Find(const std::string& key, const char* wanted) const {
   auto it = values.find(key);
@@ -362,7 +375,16 @@ bool PreferencesStore::Open(const std::string& path) {
   m.kindWarned.clear();
   m.readOnly = false;
   m.saveError.clear();
+  m.failing = false;
+  m.outage = 0;
+  const bool backed = OpenDatabase();
+  if (!backed) m.BeginOutage();  // the open said why; a failing save adds nothing to it
+  return backed;
+}
 
+bool PreferencesStore::OpenDatabase() {
+  Impl& m = *impl_;
+  const std::string& path = m.path;
   std::string error;
   // A file that does not even start like a database is moved before SQLite opens it, so that its
   // journal files are kept exactly as they were.
@@ -470,23 +492,34 @@ void PreferencesStore::DeleteAll() {
   impl_->wipe = true;
 }
 
+int PreferencesStore::OutageNumber() const { return impl_->outage; }
+
 bool PreferencesStore::HasPendingChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
 
 bool PreferencesStore::Save() {
   Impl& m = *impl_;
   if (!HasPendingChanges()) return true;
   if (!m.db) {
+    // Open() said why there is no database, once; every setter saving would repeat it.
     m.saveError = m.noDbReason;
-    // A read-only store said so once when it opened; every setter saving would repeat it.
-    if (!m.readOnly) Debug::LogError("Preferences not saved: " + m.noDbReason + ". Changes stay in memory only.");
     return false;
   }
   std::string error;
   if (m.Write(error) != SQLITE_OK) {
     m.saveError = m.path + ": " + error;
-    Debug::LogError("Preferences not saved to " + m.path + ": " + error +
-                    ". Changes stay in memory and the next save tries again; check free disk space and permissions.");
+    // A full disk fails every save until space returns, and the game saves on every pick-up:
+    // one line per run of failures, not one per save.
+    if (!m.failing) {
+      m.BeginOutage();
+      Debug::LogError("Preferences not saved to " + m.path + ": " + error +
+                      ". Changes stay in memory and later saves try again; free disk space or make the data "
+                      "folder writable to keep them.");
+    }
     return false;
+  }
+  if (m.failing) {
+    m.failing = false;
+    Debug::Log("Preferences saved to " + m.path + " again; the changes kept in memory while saving failed are on disk.");
   }
   m.dirty.clear();
   m.wipe = false;

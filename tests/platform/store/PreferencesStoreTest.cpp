@@ -276,7 +276,7 @@ TEST_F(PreferencesStoreTest, UnreadableDatabaseIsMovedAsideAndDefaultsLoad) {
   EXPECT_EQ(BrokenFiles().size(), 2u);
 }
 
-TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFailingSave) {
+TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndSaysSoOnce) {
   struct Case {
     const char* name;
     std::function<std::string()> prepare;  // returns the database path, "" to skip
@@ -309,10 +309,12 @@ TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFaili
     store.SetString("name", "x");
     EXPECT_EQ(store.GetInt("coins"), 7);
     EXPECT_EQ(store.GetString("name"), "x");
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ErrorCount("Preferences not saved"), 1);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ErrorCount("Preferences not saved"), 2);
+    EXPECT_NE(store.OutageNumber(), 0) << "the open began the outage";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_FALSE(store.Save());
+      EXPECT_FALSE(store.SaveError().empty());
+    }
+    EXPECT_EQ(ErrorCount(""), 1) << "the open said it; the saves add nothing";
     EXPECT_EQ(store.GetInt("coins"), 7);
     EXPECT_FALSE(fs::exists(path));
   }
@@ -382,21 +384,32 @@ TEST_F(PreferencesStoreTest, SaveThatFailsMidRunKeepsChangesForTheNextSave) {
     rlimit none = normal;
     none.rlim_cur = 0;
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 4;
+    if (store.OutageNumber() != 0) return 5;
     store.SetInt("coins", 2);
     store.SetString("name", "x");
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-      if (store.Save()) return 5;
-      if (Debug::Count("Preferences not saved") != attempt) return 6;
+    int outage = 0;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      if (store.Save()) return 6;
+      if (attempt == 1) outage = store.OutageNumber();
+      if (outage == 0 || store.OutageNumber() != outage) return 7;  // one outage, however many saves fail
+      if (Debug::Count("Preferences not saved") != 1) return 8;    // said once, not at every save
     }
-    if (store.GetInt("coins") != 2) return 7;
+    if (store.GetInt("coins") != 2) return 9;
     setrlimit(RLIMIT_FSIZE, &normal);
-    if (!store.Save()) return 8;
-    return 0;
+    if (!store.Save() || !store.SaveError().empty()) return 10;
+    if (Debug::Count("again; the changes kept in memory") != 1) return 11;
+    // The next outage is a new one, said again.
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 12;
+    store.SetInt("coins", 3);
+    if (store.Save() || store.OutageNumber() == outage) return 13;
+    if (Debug::Count("Preferences not saved") != 2) return 14;
+    setrlimit(RLIMIT_FSIZE, &normal);
+    return store.Save() ? 0 : 15;
   });
   ASSERT_EQ(rc, 0);
   PreferencesStore store;
   ASSERT_TRUE(store.Open(path_));
-  EXPECT_EQ(store.GetInt("coins"), 2);
+  EXPECT_EQ(store.GetInt("coins"), 3);
   EXPECT_EQ(store.GetString("name"), "x");
 }
 
