@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -234,8 +235,16 @@ struct PreferencesStore::Impl {
   int Connect(ValueMap& rows, std::string& error);
   // Reads every row of a database that cannot be opened for writing; nothing stays open.
   int ReadOnly(ValueMap& rows, std::string& error) const;
+  // For a store played read-only: opens its database for writing once the disk allows it again
+  // (tried at most once a second). The values in memory were read from that file, so its rows
+  // are not read into them.
+  bool Reconnect();
+  std::chrono::steady_clock::time_point nextReconnect{};
   void Disconnect();
   int Write(std::string& error);
+  // After a write that found the disk full: copies the journal into the database and starts
+  // the journal over from its beginning, so the next commit reuses the journal's own blocks.
+  bool MakeRoom();
   template <class T>
   const T* Find(const std::string& key, const char* wanted) const;
 };
@@ -267,6 +276,10 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
     return fail(rc);
 
   if ((rc = ReadRows(handle, path, rows)) != SQLITE_OK) return fail(rc);
+  // Start with every page in the database file and an empty journal: a killed run's journal is
+  // folded in, and the file holds every page the saves rewrite, so that MakeRoom() can always
+  // fold the journal in again on a full disk. Refused on a file that cannot be written; harmless.
+  sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 
   if (mode != "wal")
     Debug::LogWarning("Preferences database " + path + " runs in journal mode '" + mode + "' instead of WAL; saves may be slower.");
@@ -293,6 +306,17 @@ int PreferencesStore::Impl::ReadOnly(ValueMap& rows, std::string& error) const {
     if (rc == SQLITE_OK) return rc;
   }
   return rc;
+}
+
+bool PreferencesStore::Impl::Reconnect() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextReconnect) return false;
+  nextReconnect = now + std::chrono::seconds(1);
+  ValueMap onDisk;
+  std::string error;
+  if (Connect(onDisk, error) != SQLITE_OK) return false;
+  readOnly = false;
+  return true;
 }
 
 void PreferencesStore::Impl::Disconnect() {
@@ -350,6 +374,14 @@ void PreferencesStore::Impl::BeginOutage() {
   outage = ++lastOutage;
 }
 
+bool PreferencesStore::Impl::MakeRoom() {
+  // The journal only grows between checkpoints, and a checkpoint only runs after a commit that
+  // succeeded: on a disk with less room than the journal may take (about 4 MB), every save would
+  // fail from the moment the journal filled the disk until the game quits. The database file
+  // takes the journal's pages in place; it grows only by pages the commits added (new keys).
+  return sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+}
+
 template <class T>
 const T* PreferencesStore::Impl::Find(const std::string& key, const char* wanted) const {
   auto it = values.find(key);
@@ -374,6 +406,7 @@ bool PreferencesStore::Open(const std::string& path) {
   m.wipe = false;
   m.kindWarned.clear();
   m.readOnly = false;
+  m.nextReconnect = {};
   m.saveError.clear();
   m.failing = false;
   m.outage = 0;
@@ -499,13 +532,18 @@ bool PreferencesStore::HasPendingChanges() const { return impl_->wipe || !impl_-
 bool PreferencesStore::Save() {
   Impl& m = *impl_;
   if (!HasPendingChanges()) return true;
-  if (!m.db) {
+  if (!m.db && !(m.readOnly && m.Reconnect())) {
     // Open() said why there is no database, once; every setter saving would repeat it.
     m.saveError = m.noDbReason;
     return false;
   }
   std::string error;
-  if (m.Write(error) != SQLITE_OK) {
+  int rc = m.Write(error);
+  if ((rc & 0xff) == SQLITE_FULL && m.MakeRoom()) {
+    error.clear();
+    rc = m.Write(error);
+  }
+  if (rc != SQLITE_OK) {
     m.saveError = m.path + ": " + error;
     // A full disk fails every save until space returns, and the game saves on every pick-up:
     // one line per run of failures, not one per save.

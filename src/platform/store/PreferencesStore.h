@@ -14,7 +14,8 @@
 //     starts on defaults with a fresh database;
 //   - a good prefs.db that cannot be opened for writing (a read-only folder, a full disk) is read
 //     read-only: the saved values are played with, changes stay in memory, and the open logs once
-//     that progress cannot be saved;
+//     that progress cannot be saved; a later Save() (at most once a second) opens it for writing
+//     again and, once the disk allows it, writes the changes;
 //   - a database that cannot be written (a full disk) keeps every value in memory and the changes
 //     pending for the next Save(); the first failing save logs one error, the ones after it stay
 //     quiet, and the first save that succeeds again logs that the changes are on disk. The file
@@ -54,7 +55,7 @@ public:
   void Close();
   /// True while a database backs the store.
   bool IsOpen() const;
-  /// True when the values were read from a database that cannot be written this run.
+  /// True while the values come from a database that could not be opened for writing yet.
   bool IsReadOnly() const;
   /// The path given to the last Open(), or "" when none was.
   const std::string& Path() const;
