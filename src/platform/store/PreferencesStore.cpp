@@ -261,6 +261,8 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
   if (rc != SQLITE_OK) return fail(rc);
   // Another copy of the game holding the file gets a short grace, never a long stall.
   sqlite3_busy_timeout(handle, 250);
+  // Codes say which write failed (SQLITE_IOERR_WRITE), not only that one did.
+  sqlite3_extended_result_codes(handle, 1);
 
   std::string mode;
   if ((rc = ExecText(handle, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
@@ -539,7 +541,9 @@ bool PreferencesStore::Save() {
   }
   std::string error;
   int rc = m.Write(error);
-  if ((rc & 0xff) == SQLITE_FULL && m.MakeRoom()) {
+  // A full disk, or a full quota or file size limit (which fail a write as such).
+  const bool noRoom = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+  if (noRoom && m.MakeRoom()) {
     error.clear();
     rc = m.Write(error);
   }
