@@ -10,6 +10,7 @@
 #include "platform/net/WebFetch.h"
 #include "platform/store/DeploymentSettings.h"
 #include "platform/store/PreferencesStore.h"
+#include "profile/ProfileSaveWatch.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ void Preferences::Save() {
   s.SetInt("1stPack", _1stPack);
   s.SetInt("2ndPack", _2ndPack);
   s.SetInt("3rdPack", _3rdPack);
-  // A failed commit is logged by the store, which keeps the values and retries on the next save.
-  s.Save();
+  // A refused commit keeps the values in memory and pending in the store; the watch tells the
+  // player and retries until the disk takes them.
+  if (!s.Save()) ProfileSaveWatch::SaveFailed();
 }
 
 bool Preferences::IsDeviceOptionKey(const std::string& key) { return key.find('.') != std::string::npos; }

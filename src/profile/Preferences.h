@@ -2,7 +2,9 @@
 // The player's profile: coins, level progress, unlocked and chosen rig, game mode, store-pack
 // progress and a few stored options. One record for the whole run, created and read from the
 // preferences store on the first Instance() call. Every setter writes all thirteen keys back and
-// commits at once, so the store always equals the record after a setter returns.
+// commits at once, so the store always equals the record after a setter returns. A disk that
+// refuses the commit (full, read-only) leaves the values in the record and pending in the store:
+// ProfileSaveWatch tells the player once and saves them when the disk takes them again.
 //
 // Store keys, in the order Save() writes them (int unless said otherwise), with the default a
 // fresh install reads:

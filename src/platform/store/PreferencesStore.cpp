@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -224,13 +225,26 @@ struct PreferencesStore::Impl {
 
   bool readOnly = false;   ///< Values were read from a database that cannot be written.
   std::string saveError;  ///< Why the last Save() failed; empty after one that succeeded.
+  bool failing = false;    ///< Saves fail since the last one that succeeded (or since Open()).
+  int outage = 0;          ///< OutageNumber() of the current or last run of failing saves.
+
+  // A run of failing saves begins: it gets its own number, and what says so is said once.
+  void BeginOutage();
 
   // Opens the database at `path` and reads every row into `rows`. On failure nothing stays open.
   int Connect(ValueMap& rows, std::string& error);
   // Reads every row of a database that cannot be opened for writing; nothing stays open.
   int ReadOnly(ValueMap& rows, std::string& error) const;
+  // For a store played read-only: opens its database for writing once the disk allows it again
+  // (tried at most once a second). The values in memory were read from that file, so its rows
+  // are not read into them.
+  bool Reconnect();
+  std::chrono::steady_clock::time_point nextReconnect{};
   void Disconnect();
   int Write(std::string& error);
+  // After a write that found the disk full: copies the journal into the database and starts
+  // the journal over from its beginning, so the next commit reuses the journal's own blocks.
+  bool MakeRoom();
   template <class T>
   const T* Find(const std::string& key, const char* wanted) const;
 };
@@ -247,6 +261,8 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
   if (rc != SQLITE_OK) return fail(rc);
   // Another copy of the game holding the file gets a short grace, never a long stall.
   sqlite3_busy_timeout(handle, 250);
+  // Codes say which write failed (SQLITE_IOERR_WRITE), not only that one did.
+  sqlite3_extended_result_codes(handle, 1);
 
   std::string mode;
   if ((rc = ExecText(handle, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
@@ -262,6 +278,10 @@ int PreferencesStore::Impl::Connect(ValueMap& rows, std::string& error) {
     return fail(rc);
 
   if ((rc = ReadRows(handle, path, rows)) != SQLITE_OK) return fail(rc);
+  // Start with every page in the database file and an empty journal: a killed run's journal is
+  // folded in, and the file holds every page the saves rewrite, so that MakeRoom() can always
+  // fold the journal in again on a full disk. Refused on a file that cannot be written; harmless.
+  sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 
   if (mode != "wal")
     Debug::LogWarning("Preferences database " + path + " runs in journal mode '" + mode + "' instead of WAL; saves may be slower.");
@@ -288,6 +308,17 @@ int PreferencesStore::Impl::ReadOnly(ValueMap& rows, std::string& error) const {
     if (rc == SQLITE_OK) return rc;
   }
   return rc;
+}
+
+bool PreferencesStore::Impl::Reconnect() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextReconnect) return false;
+  nextReconnect = now + std::chrono::seconds(1);
+  ValueMap onDisk;
+  std::string error;
+  if (Connect(onDisk, error) != SQLITE_OK) return false;
+  readOnly = false;
+  return true;
 }
 
 void PreferencesStore::Impl::Disconnect() {
@@ -337,6 +368,22 @@ int PreferencesStore::Impl::Write(std::string& error) {
   return SQLITE_OK;
 }
 
+void PreferencesStore::Impl::BeginOutage() {
+  // Numbered across every store of the process, so that whoever reported one outage never
+  // mistakes the next one (of this store or of a reopened one) for it.
+  static int lastOutage = 0;
+  failing = true;
+  outage = ++lastOutage;
+}
+
+bool PreferencesStore::Impl::MakeRoom() {
+  // The journal only grows between checkpoints, and a checkpoint only runs after a commit that
+  // succeeded: on a disk with less room than the journal may take (about 4 MB), every save would
+  // fail from the moment the journal filled the disk until the game quits. The database file
+  // takes the journal's pages in place; it grows only by pages the commits added (new keys).
+  return sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+}
+
 template <class T>
 const T* PreferencesStore::Impl::Find(const std::string& key, const char* wanted) const {
   auto it = values.find(key);
@@ -361,8 +408,18 @@ bool PreferencesStore::Open(const std::string& path) {
   m.wipe = false;
   m.kindWarned.clear();
   m.readOnly = false;
+  m.nextReconnect = {};
   m.saveError.clear();
+  m.failing = false;
+  m.outage = 0;
+  const bool backed = OpenDatabase();
+  if (!backed) m.BeginOutage();  // the open said why; a failing save adds nothing to it
+  return backed;
+}
 
+bool PreferencesStore::OpenDatabase() {
+  Impl& m = *impl_;
+  const std::string& path = m.path;
   std::string error;
   // A file that does not even start like a database is moved before SQLite opens it, so that its
   // journal files are kept exactly as they were.
@@ -470,23 +527,41 @@ void PreferencesStore::DeleteAll() {
   impl_->wipe = true;
 }
 
+int PreferencesStore::OutageNumber() const { return impl_->outage; }
+
 bool PreferencesStore::HasPendingChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
 
 bool PreferencesStore::Save() {
   Impl& m = *impl_;
   if (!HasPendingChanges()) return true;
-  if (!m.db) {
+  if (!m.db && !(m.readOnly && m.Reconnect())) {
+    // Open() said why there is no database, once; every setter saving would repeat it.
     m.saveError = m.noDbReason;
-    // A read-only store said so once when it opened; every setter saving would repeat it.
-    if (!m.readOnly) Debug::LogError("Preferences not saved: " + m.noDbReason + ". Changes stay in memory only.");
     return false;
   }
   std::string error;
-  if (m.Write(error) != SQLITE_OK) {
+  int rc = m.Write(error);
+  // A full disk, or a full quota or file size limit (which fail a write as such).
+  const bool noRoom = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+  if (noRoom && m.MakeRoom()) {
+    error.clear();
+    rc = m.Write(error);
+  }
+  if (rc != SQLITE_OK) {
     m.saveError = m.path + ": " + error;
-    Debug::LogError("Preferences not saved to " + m.path + ": " + error +
-                    ". Changes stay in memory and the next save tries again; check free disk space and permissions.");
+    // A full disk fails every save until space returns, and the game saves on every pick-up:
+    // one line per run of failures, not one per save.
+    if (!m.failing) {
+      m.BeginOutage();
+      Debug::LogError("Preferences not saved to " + m.path + ": " + error +
+                      ". Changes stay in memory and later saves try again; free disk space or make the data "
+                      "folder writable to keep them.");
+    }
     return false;
+  }
+  if (m.failing) {
+    m.failing = false;
+    Debug::Log("Preferences saved to " + m.path + " again; the changes kept in memory while saving failed are on disk.");
   }
   m.dirty.clear();
   m.wipe = false;

@@ -14,9 +14,12 @@
 //     starts on defaults with a fresh database;
 //   - a good prefs.db that cannot be opened for writing (a read-only folder, a full disk) is read
 //     read-only: the saved values are played with, changes stay in memory, and the open logs once
-//     that progress cannot be saved;
-//   - a database that cannot be written keeps every value in memory; each failing Save() logs
-//     one error and keeps the changes pending for the next save.
+//     that progress cannot be saved; a later Save() (at most once a second) opens it for writing
+//     again and, once the disk allows it, writes the changes;
+//   - a database that cannot be written (a full disk) keeps every value in memory and the changes
+//     pending for the next Save(); the first failing save logs one error, the ones after it stay
+//     quiet, and the first save that succeeds again logs that the changes are on disk. The file
+//     already saved is never truncated or replaced: a failed transaction rolls back.
 //
 // Main thread only.
 #include <cstdint>
@@ -52,7 +55,7 @@ public:
   void Close();
   /// True while a database backs the store.
   bool IsOpen() const;
-  /// True when the values were read from a database that cannot be written this run.
+  /// True while the values come from a database that could not be opened for writing yet.
   bool IsReadOnly() const;
   /// The path given to the last Open(), or "" when none was.
   const std::string& Path() const;
@@ -82,6 +85,11 @@ public:
   const std::string& SaveError() const;
   /// True when some change has not reached the database yet.
   bool HasPendingChanges() const;
+  /// Numbers the runs of failing saves: a new number when saves start to fail (or when Open()
+  /// finds no writable database), unique among every store of the process; 0 while none has
+  /// failed since Open(). It stays while the failures last, so a caller that tells the player
+  /// about an outage can tell each one once.
+  int OutageNumber() const;
 
   /// Every value, sorted by key.
   std::vector<Entry> AllEntries() const;
@@ -95,6 +103,8 @@ public:
   static void ResetShared();
 
 private:
+  bool OpenDatabase();  ///< Open() past its resets: false when no writable database backs the store
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

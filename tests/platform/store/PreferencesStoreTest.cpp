@@ -276,7 +276,7 @@ TEST_F(PreferencesStoreTest, UnreadableDatabaseIsMovedAsideAndDefaultsLoad) {
   EXPECT_EQ(BrokenFiles().size(), 2u);
 }
 
-TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFailingSave) {
+TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndSaysSoOnce) {
   struct Case {
     const char* name;
     std::function<std::string()> prepare;  // returns the database path, "" to skip
@@ -309,10 +309,12 @@ TEST_F(PreferencesStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsEachFaili
     store.SetString("name", "x");
     EXPECT_EQ(store.GetInt("coins"), 7);
     EXPECT_EQ(store.GetString("name"), "x");
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ErrorCount("Preferences not saved"), 1);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(ErrorCount("Preferences not saved"), 2);
+    EXPECT_NE(store.OutageNumber(), 0) << "the open began the outage";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_FALSE(store.Save());
+      EXPECT_FALSE(store.SaveError().empty());
+    }
+    EXPECT_EQ(ErrorCount(""), 1) << "the open said it; the saves add nothing";
     EXPECT_EQ(store.GetInt("coins"), 7);
     EXPECT_FALSE(fs::exists(path));
   }
@@ -345,7 +347,10 @@ TEST_F(PreferencesStoreTest, SavedProfileThatCannotBeWrittenIsPlayedReadOnly) {
     }
     int rc = RunInChild([&] {
       signal(SIGXFSZ, SIG_IGN);
-      rlimit none{0, 0};
+      rlimit normal{};
+      getrlimit(RLIMIT_FSIZE, &normal);
+      rlimit none = normal;
+      none.rlim_cur = 0;
       if (!c.chmodFolder && setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
       Debug::ClearRecord();
       PreferencesStore store;
@@ -357,6 +362,12 @@ TEST_F(PreferencesStoreTest, SavedProfileThatCannotBeWrittenIsPlayedReadOnly) {
         if (store.Save() || store.SaveError().empty()) return 6;
       if (store.GetInt("coins") != 565) return 7;  // the run goes on with its changes in memory
       if (ErrorCount("") != 1) return 8;            // said once, not at every save
+      if (c.chmodFolder) return 0;
+      // The disk takes writes again: a save (a second after the last try) opens the database for
+      // writing and saves what the run changed.
+      setrlimit(RLIMIT_FSIZE, &normal);
+      usleep(1100 * 1000);
+      if (!store.Save() || store.IsReadOnly() || !Debug::Contains("are on disk")) return 9;
       return 0;
     });
     chmod(dir_.c_str(), 0700);
@@ -364,7 +375,10 @@ TEST_F(PreferencesStoreTest, SavedProfileThatCannotBeWrittenIsPlayedReadOnly) {
     EXPECT_TRUE(BrokenFiles().empty()) << "a good profile is never moved aside";
     PreferencesStore check;
     ASSERT_TRUE(check.Open(path_));
-    EXPECT_EQ(check.GetInt("coins"), 555);
+    EXPECT_EQ(check.GetInt("coins"), c.chmodFolder ? 555 : 565);
+    EXPECT_EQ(check.GetString("unlockedItems"), "0,3");
+    check.SetInt("coins", 555);  // the next case starts from the same profile
+    ASSERT_TRUE(check.Save());
   }
 }
 
@@ -382,22 +396,65 @@ TEST_F(PreferencesStoreTest, SaveThatFailsMidRunKeepsChangesForTheNextSave) {
     rlimit none = normal;
     none.rlim_cur = 0;
     if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 4;
+    if (store.OutageNumber() != 0) return 5;
     store.SetInt("coins", 2);
     store.SetString("name", "x");
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-      if (store.Save()) return 5;
-      if (Debug::Count("Preferences not saved") != attempt) return 6;
+    int outage = 0;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      if (store.Save()) return 6;
+      if (attempt == 1) outage = store.OutageNumber();
+      if (outage == 0 || store.OutageNumber() != outage) return 7;  // one outage, however many saves fail
+      if (Debug::Count("Preferences not saved") != 1) return 8;    // said once, not at every save
     }
-    if (store.GetInt("coins") != 2) return 7;
+    if (store.GetInt("coins") != 2) return 9;
     setrlimit(RLIMIT_FSIZE, &normal);
-    if (!store.Save()) return 8;
-    return 0;
+    if (!store.Save() || !store.SaveError().empty()) return 10;
+    if (Debug::Count("again; the changes kept in memory") != 1) return 11;
+    // The next outage is a new one, said again.
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 12;
+    store.SetInt("coins", 3);
+    if (store.Save() || store.OutageNumber() == outage) return 13;
+    if (Debug::Count("Preferences not saved") != 2) return 14;
+    setrlimit(RLIMIT_FSIZE, &normal);
+    return store.Save() ? 0 : 15;
   });
   ASSERT_EQ(rc, 0);
   PreferencesStore store;
   ASSERT_TRUE(store.Open(path_));
-  EXPECT_EQ(store.GetInt("coins"), 2);
+  EXPECT_EQ(store.GetInt("coins"), 3);
   EXPECT_EQ(store.GetString("name"), "x");
+}
+
+TEST_F(PreferencesStoreTest, JournalThatCannotGrowIsFoldedInAndTheSaveGoesThrough) {
+  // A disk with no room left for the journal to grow, which the game's own saves may have filled:
+  // the commit that finds it full folds the journal into the database and goes through in the
+  // journal's own space. The file size limit in the child stops the journal a few bytes past its
+  // end, so the next frame is cut short, the way a full disk cuts it.
+  int rc = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    PreferencesStore store;
+    if (!store.Open(path_)) return 2;
+    for (int coins = 10; coins <= 200; coins += 10) {
+      store.SetInt("coins", coins);
+      if (!store.Save()) return 3;
+    }
+    std::error_code ec;
+    const auto journal = fs::file_size(path_ + "-wal", ec);
+    if (ec || journal <= fs::file_size(path_)) return 4;  // the journal is the biggest file
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = journal + 100;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 5;
+    for (int coins = 210; coins <= 300; coins += 10) {
+      store.SetInt("coins", coins);
+      if (!store.Save()) return 6;
+    }
+    return ErrorCount("") == 0 ? 0 : 7;
+  });
+  ASSERT_EQ(rc, 0);
+  PreferencesStore store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetInt("coins"), 300);
 }
 
 TEST_F(PreferencesStoreTest, SharedStoreOpensTheDataFolderAndCanMove) {
