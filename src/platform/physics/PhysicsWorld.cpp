@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -197,10 +200,10 @@ struct CandidateCallback : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*> objects;
 };
 
-// Below this many bodies on the queried layers, a query tests their bounds one by one; above
-// it, it walks the broadphase. A search for the player among a thousand enemies then costs the
-// same as one among ten.
-constexpr size_t kDirectScanBodies = 64;
+// Up to this many bodies on the queried layers, a query tests their bounds one by one; above
+// it, it walks the broadphase. A search for the player (or a few hundred players' rigs) among a
+// thousand enemies and their shots then costs the same as one among ten.
+constexpr size_t kDirectScanBodies = 256;
 
 /// The bodies whose bounds touch the box [mn, mx] (and maybe others on other layers), for a
 /// query on `layerMask`.
@@ -212,12 +215,9 @@ void CollectCandidates(const PhysicsWorldImpl& w, const btVector3& mn, const btV
   }
   for (int layer = 0; layer < 32; ++layer) {
     if (!(layerMask & (1u << uint32_t(layer)))) continue;
-    for (uint32_t slot : w.layerSlots[layer]) {
-      const btRigidBody* b = w.records[slot].body.get();
-      const btBroadphaseProxy* proxy = b->getBroadphaseHandle();
-      if (proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
-        out.objects.push_back(b);
-    }
+    for (const btBroadphaseProxy* proxy : w.layerProxies[layer])
+      if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
+        out.objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
   }
 }
 
@@ -868,31 +868,37 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
                                                     TriggerQuery triggers) const {
   std::vector<OverlapHit> out;
   if (!(radius >= 0.0f)) return out;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  OverlapCallback cb(*impl_, &probe, layerMask, triggers);
-
-  // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet.
+  // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet, with
+  // a probe made only when one is near.
   CandidateCallback candidates;
   const btVector3 c = ToBt(centre), reach(radius, radius, radius);
   CollectCandidates(*impl_, c - reach, c + reach, layerMask, candidates);
+  std::vector<std::pair<uint32_t, int>> found;  // slot, shape
+  std::optional<btSphereShape> sphere;
+  std::optional<btCollisionObject> probe;
+  std::optional<OverlapCallback> cb;
   for (const btCollisionObject* obj : candidates.objects) {
     const BodyRecord* r = impl_->RecordOf(obj);
     if (!r || !SeenBy(*r, layerMask, triggers)) continue;
-    const bool exact = std::none_of(r->shapes.begin(), r->shapes.end(), [](const ShapeDesc& s) {
-      return s.type == ShapeType::Mesh;
-    });
-    if (!exact) {
-      impl_->world->contactPairTest(&probe, const_cast<btCollisionObject*>(obj), cb);
+    if (HasMesh(*r)) {
+      if (!cb) {
+        sphere.emplace(std::max(radius, 1e-4f));
+        probe.emplace();
+        probe->setCollisionShape(&*sphere);
+        probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+        cb.emplace(*impl_, &*probe, layerMask, triggers);
+      }
+      impl_->world->contactPairTest(&*probe, const_cast<btCollisionObject*>(obj), *cb);
       continue;
     }
     for (size_t i = 0; i < r->shapes.size(); ++i)
-      if (DistanceToShape(*r, i, c) <= radius) cb.found.insert({impl_->SlotOf(*r), int(i)});
+      if (DistanceToShape(*r, i, c) <= radius) found.emplace_back(impl_->SlotOf(*r), int(i));
   }
-  out.reserve(cb.found.size());
-  for (const auto& [slot, shape] : cb.found) {
+  if (cb) found.insert(found.end(), cb->found.begin(), cb->found.end());
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  out.reserve(found.size());
+  for (const auto& [slot, shape] : found) {
     const BodyRecord& r = impl_->records[slot];
     OverlapHit hit;
     hit.body = r.Handle(slot);

@@ -215,6 +215,7 @@ void PhysicsWorldImpl::Index(BodyRecord& r) {
   r.indexedLayer = r.layer;
   r.layerPos = list.size();
   list.push_back(SlotOf(r));
+  layerProxies[r.layer].push_back(r.body->getBroadphaseHandle());
 }
 
 void PhysicsWorldImpl::Unindex(BodyRecord& r) {
@@ -224,6 +225,9 @@ void PhysicsWorldImpl::Unindex(BodyRecord& r) {
   list[r.layerPos] = moved;
   records[moved].layerPos = r.layerPos;
   list.pop_back();
+  std::vector<const btBroadphaseProxy*>& proxies = layerProxies[r.indexedLayer];
+  proxies[r.layerPos] = proxies.back();
+  proxies.pop_back();
   r.indexedLayer = -1;
 }
 

@@ -118,6 +118,8 @@ struct PhysicsWorldImpl {
   /// Slots of the bodies in the world, by layer: a query on a layer with few bodies (the
   /// player's) tests those few instead of walking everything near it in the broadphase.
   std::vector<uint32_t> layerSlots[32];
+  /// The broadphase proxies of the same bodies, in the same order: what a query scans.
+  std::vector<const btBroadphaseProxy*> layerProxies[32];
   std::function<void()> stepListener;
   float accumulator = 0.0f;
   int64_t stepCount = 0;
