@@ -59,7 +59,10 @@ float Yaw(const glm::quat& q) {
 }  // namespace
 
 struct NavCrowdImpl {
-  NavCrowdImpl(const NavMesh& m, int max) : mesh(m), maxAgents(std::max(1, max)) {}
+  /// The most agents a crowd grows to.
+  static constexpr int kMostAgents = 4096;
+
+  NavCrowdImpl(const NavMesh& m, int max) : mesh(m), maxAgents(std::clamp(max, 1, kMostAgents)) {}
 
   const NavMesh& mesh;
   int maxAgents;
@@ -106,6 +109,11 @@ struct NavCrowdImpl {
   void Sync() {
     if (mesh.Version() == meshVersion) return;
     meshVersion = mesh.Version();
+    Remake();
+  }
+
+  // A fresh Detour crowd of maxAgents on the current mesh, with every agent put back on it.
+  void Remake() {
     crowd.reset();
     for (AgentRecord& a : agents) a.crowdIndex = -1;
     if (!mesh.IsBuilt()) return;
@@ -133,6 +141,13 @@ struct NavCrowdImpl {
     const dtCrowdAgentParams p = ToDetour(a.params);
     const int idx = crowd->addAgent(&onMesh.x, &p);
     if (idx < 0) {
+      // The crowd is full: twice the room, everyone put back where they stand (with their
+      // destinations), this one too. Past the ceiling the extra agents stand still.
+      if (maxAgents < kMostAgents) {
+        maxAgents = std::min(2 * maxAgents, kMostAgents);
+        Remake();
+        return;
+      }
       if (!warnedFull)
         Debug::LogWarning("Navigation: more than " + std::to_string(maxAgents) +
                           " agents; the extra ones stand still.");
