@@ -200,9 +200,9 @@ struct CandidateCallback : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*> objects;
 };
 
-// Up to this many bodies on the queried layers, a query tests their bounds one by one; above
-// it, it walks the broadphase. A search for the player (or a few hundred players' rigs) among a
-// thousand enemies and their shots then costs the same as one among ten.
+// Up to this many bodies on the queried layers, a query looks only at theirs (kept sorted along
+// x, so it tests the few in its own stretch of x); above it, it walks the broadphase. A search
+// for the player among a thousand enemies and their shots then costs the same as one among ten.
 constexpr size_t kDirectScanBodies = 256;
 
 /// The bodies whose bounds touch the box [mn, mx] (and maybe others on other layers), for a
@@ -213,12 +213,9 @@ void CollectCandidates(const PhysicsWorldImpl& w, const btVector3& mn, const btV
     w.broadphase->aabbTest(mn, mx, out);
     return;
   }
-  for (int layer = 0; layer < 32; ++layer) {
-    if (!(layerMask & (1u << uint32_t(layer)))) continue;
-    for (const btBroadphaseProxy* proxy : w.layerProxies[layer])
-      if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
-        out.objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
+  for (int layer = 0; layer < 32; ++layer)
+    if ((layerMask & (1u << uint32_t(layer))) && !w.layerSlots[layer].empty())
+      w.BodiesOnLayerNear(layer, mn, mx, out.objects);
 }
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
