@@ -147,18 +147,22 @@ void ExactBounds(const BodyRecord& r, btVector3& mn, btVector3& mx) {
 
 }  // namespace
 
-void CharacterMover::GatherBlockers(glm::vec3 lo, glm::vec3 hi) {
-  gatheredMin_ = ToBt(lo);
-  gatheredMax_ = ToBt(hi);
+void CharacterMover::CollectBlockers(const btVector3& mn, const btVector3& mx, std::vector<Blocker>& out) const {
   BoundsCallback near;
-  world_.broadphase->aabbTest(gatheredMin_, gatheredMax_, near);
-  gathered_.clear();
+  world_.broadphase->aabbTest(mn, mx, near);
+  out.clear();
   for (const btCollisionObject* obj : near.objects) {
     if (!Blocks(obj)) continue;
     Blocker b{world_.RecordOf(obj), {}, {}};
     ExactBounds(*b.record, b.min, b.max);
-    if (TestAabbAgainstAabb2(gatheredMin_, gatheredMax_, b.min, b.max)) gathered_.push_back(b);
+    if (TestAabbAgainstAabb2(mn, mx, b.min, b.max)) out.push_back(b);
   }
+}
+
+void CharacterMover::GatherBlockers(glm::vec3 lo, glm::vec3 hi) {
+  gatheredMin_ = ToBt(lo);
+  gatheredMax_ = ToBt(hi);
+  CollectBlockers(gatheredMin_, gatheredMax_, gathered_);
   haveGathered_ = true;
 }
 
@@ -174,15 +178,7 @@ const std::vector<const CharacterMover::Blocker*>& CharacterMover::BlockersNear(
       if (TestAabbAgainstAabb2(mn, mx, b.min, b.max)) nearScratch_.push_back(&b);
     return nearScratch_;
   }
-  BoundsCallback near;
-  world_.broadphase->aabbTest(mn, mx, near);
-  fresh_.clear();
-  for (const btCollisionObject* obj : near.objects) {
-    if (!Blocks(obj)) continue;
-    Blocker b{world_.RecordOf(obj), {}, {}};
-    ExactBounds(*b.record, b.min, b.max);
-    if (TestAabbAgainstAabb2(mn, mx, b.min, b.max)) fresh_.push_back(b);
-  }
+  CollectBlockers(mn, mx, fresh_);
   for (const Blocker& b : fresh_) nearScratch_.push_back(&b);
   return nearScratch_;
 }

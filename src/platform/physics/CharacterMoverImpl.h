@@ -47,6 +47,8 @@ private:
   /// it starts, grown by everything the move can travel), gathered once per move: the sweeps and
   /// overlap tests of the move then look in this list instead of walking the broadphase each.
   void GatherBlockers(glm::vec3 lo, glm::vec3 hi);
+  /// The blockers whose bounds overlap [mn, mx], from the broadphase, into `out`.
+  void CollectBlockers(const btVector3& mn, const btVector3& mx, std::vector<Blocker>& out) const;
   /// The blockers whose bounds overlap [lo, hi], in the broadphase's order; from the gathered
   /// list when the box lies inside the gathered one, else from the broadphase.
   const std::vector<const Blocker*>& BlockersNear(glm::vec3 lo, glm::vec3 hi) const;
