@@ -37,6 +37,7 @@ struct AgentRecord {
   bool hasDestination = false;
   glm::vec3 requested{0.0f};    // what the caller asked for
   glm::vec3 destination{0.0f};  // that point moved onto the mesh
+  bool destinationOfRequested = false;  // destination is where `requested` lies on this mesh
   bool stopped = false;
   bool braking = false;  // within stopping distance: the crowd lets go, the path is kept
 };
@@ -170,6 +171,7 @@ struct NavCrowdImpl {
   bool Request(AgentRecord& a, glm::vec3 target) {
     glm::vec3 onMesh;
     const dtPolyRef ref = mesh.Impl().Nearest(target, Reach(a.params), &onMesh);
+    a.destinationOfRequested = ref && target == a.requested;
     if (!ref) return false;
     a.destination = onMesh;
     a.braking = false;
@@ -291,8 +293,14 @@ bool NavCrowd::SetDestination(NavAgentHandle h, glm::vec3 target) {
     a->requested = target;
     a->hasDestination = true;
     a->stopped = false;
+    a->destinationOfRequested = false;
     return false;
   }
+  // The order it is carrying out, given again (a patrol gives it every frame): the mesh point
+  // for it is known, so the path is kept without looking it up.
+  if (a->destinationOfRequested && target == a->requested && a->hasDestination && !a->stopped &&
+      c.Agent(*a)->targetState != DT_CROWDAGENT_TARGET_FAILED)
+    return true;
   glm::vec3 onMesh;
   if (!c.mesh.Impl().Nearest(target, NavCrowdImpl::Reach(a->params), &onMesh)) return false;
   const dtCrowdAgent* ag = c.Agent(*a);
@@ -301,6 +309,7 @@ bool NavCrowd::SetDestination(NavAgentHandle h, glm::vec3 target) {
   a->requested = target;
   a->hasDestination = true;
   a->stopped = false;
+  a->destinationOfRequested = same;  // within a millimetre of where this one lies
   if (same) return true;  // the same order again keeps the path it has
   return c.Request(*a, target);
 }
