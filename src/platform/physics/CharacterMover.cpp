@@ -214,6 +214,10 @@ std::optional<float> CharacterMover::LevelTop(const BodyRecord& r) {
   return t.getOrigin().y() + r.shapes[0].halfExtents.y;
 }
 
+bool CharacterMover::AnyUprightCapsule(const std::vector<const Blocker*>& near) {
+  return std::any_of(near.begin(), near.end(), [](const Blocker* b) { return AsUprightCapsule(*b->record).has_value(); });
+}
+
 bool CharacterMover::DropOntoFlatTop(const BodyRecord& r, glm::vec3 from, glm::vec3 to, Hit& out) const {
   const std::optional<float> top = LevelTop(r);
   if (!top) return false;
@@ -320,12 +324,15 @@ CharacterMover::Hit CharacterMover::Sweep(glm::vec3 from, glm::vec3 to) const {
   Hit out;
   if (glm::length(to - from) < kTiny) return out;
   // Nothing solid near the swept capsule: no hit, without Bullet's sweep. Most moves over open
-  // ground end here. Near only other upright capsules (characters, robots) and level boxes (the
-  // ground, roofs): the exact answer, also without Bullet.
+  // ground end here.
   const glm::vec3 reach = Extent() + glm::vec3(kBoundsSlack);
   const std::vector<const Blocker*>& near = BlockersNear(glm::min(from, to) - reach, glm::max(from, to) + reach);
   if (near.empty()) return out;
-  if (ExactSweep(near, from, to, out)) return out;
+  // Standing on, or dropping onto, one level box (the ground, a roof): its top face, exactly.
+  if (near.size() == 1 && DropOntoFlatTop(*near[0]->record, from, to, out)) return out;
+  // Among other upright capsules (characters, robots), with at most level boxes below: the exact
+  // answer, also without Bullet.
+  if (AnyUprightCapsule(near) && ExactSweep(near, from, to, out)) return out;
   const btVector3 a = ToBt(from), b = ToBt(to);
   CharacterSweepCallback cb(*this, a, b);
   const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
@@ -366,7 +373,7 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 pos) const {
     if (near.empty()) break;
     float deepest = 0.0f;
     glm::vec3 push(0.0f);
-    if (!ExactOverlap(near, pos, deepest, push)) {
+    if (!AnyUprightCapsule(near) || !ExactOverlap(near, pos, deepest, push)) {
       probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
       CharacterContactCallback cb(*this, &probe);
       world_.world->contactTest(&probe, cb);

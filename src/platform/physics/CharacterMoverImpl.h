@@ -64,6 +64,9 @@ private:
   /// for any other body.
   static std::optional<float> LevelTop(const BodyRecord& r);
 
+  /// Whether an upright capsule is among the bodies near. Only then do the exact sweep and
+  /// overlap test below stand in for Bullet's: next to boxes alone the moves stay Bullet's own.
+  static bool AnyUprightCapsule(const std::vector<const Blocker*>& near);
   /// The sweep worked out exactly when every body near it is an upright capsule or a level box
   /// that the capsule stays above or drops straight onto. False when some other case is near
   /// (then Bullet sweeps).
