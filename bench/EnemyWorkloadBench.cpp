@@ -2,12 +2,17 @@
 // so that a cost per enemy that grows with N points at something that scales badly:
 //   Patrol (arg 0): every enemy patrols its own points, far out of the player's reach; enemies
 //     stand on a grid 20 units apart, so the density is the same at every N.
-//   Fire (arg 1): every enemy is within reach of the player, faces it and fires; enemies fill a
-//     disc of radius 50 around the player, so the crowd gets denser as N grows.
+//   Fire (arg 1): every enemy is within reach of a hero, faces it and fires. The enemies come in
+//     groups of ten, each group filling a disc of radius 50 around a hero of its own, the groups
+//     far enough apart that an enemy's 60-unit search only ever finds its own hero. So the
+//     crowd around a hero, the shots in flight through it and the enemies met on the way are
+//     the same at every N. (One hero for all of them would have to squeeze 1,000 enemies into
+//     its reach, a crowd 100 times denser than 10, and measure that instead.)
 // 70 % foot robots, 15 % vehicles, 15 % flyers, as in BM_EnemyFrame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/EnemyPrefabs.h"
@@ -31,6 +36,9 @@ using namespace sf;
 constexpr float kDt = 1.f / 60.f;
 constexpr float kPatrolSpacing = 20.f;
 constexpr float kFireDisc = 50.f;
+constexpr int kFireGroup = 10;
+// Centre to centre of two groups: a disc and a search radius clear of the next hero.
+constexpr float kFireGroupSpacing = 2.f * kFireDisc + 60.f;
 
 enum Workload { kPatrol = 0, kFire = 1 };
 
@@ -50,35 +58,49 @@ void BM_EnemyWorkload(benchmark::State& state) {
   const int n = static_cast<int>(state.range(1));
   NavMeshCache::Enable("");  // the benchmark's repeated setups build each navmesh once
   World w;
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  const float half = workload == kPatrol ? 0.5f * kPatrolSpacing * static_cast<float>(side) : kFireDisc;
-  // The player stands in the middle of the disc, or well beyond the grid's edge.
-  const Vec3 hero = workload == kFire ? Vec3(0.f) : Vec3(0.f, 0.f, -half - 200.f);
+  std::vector<Vec3> heroes;  // where each hero stands
+  float half = 0.f;          // half the side of the square the enemies stand in
+  if (workload == kPatrol) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    half = 0.5f * kPatrolSpacing * static_cast<float>(side);
+    heroes.push_back({0.f, 0.f, -half - 200.f});  // well beyond the grid's edge
+  } else {
+    const int groups = (n + kFireGroup - 1) / kFireGroup;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(groups))));
+    half = 0.5f * kFireGroupSpacing * static_cast<float>(side);
+    for (int g = 0; g < groups; ++g)
+      heroes.push_back({-half + kFireGroupSpacing * (static_cast<float>(g % side) + 0.5f), 0.f,
+                        -half + kFireGroupSpacing * (static_cast<float>(g / side) + 0.5f)});
+  }
   GameObject* ground = w.Create("Ground");
   ground->transform()->setPosition({0.f, -0.5f, -150.f});
   ground->AddComponent<BoxCollider>()->size = {2.f * half + 100.f, 1.f, 2.f * half + 500.f};
   w.Create("Score")->AddComponent<GameManager>();
   {
     World::BuildScope scope(w);
-    GameObject* h = w.Create("Robot");
-    h->transform()->setPosition(hero);
-    h->setTag("Player");
-    h->setLayer(LayerMask::NameToLayer("Player"));
-    h->AddComponent<CapsuleCollider>()->center = {0.f, 1.f, 0.f};
-    h->AddComponent<PlayerManager>();
-    h->AddComponent<DamageManager>();
+    for (size_t i = 0; i < heroes.size(); ++i) {
+      GameObject* h = w.Create("Robot " + std::to_string(i));
+      h->transform()->setPosition(heroes[i]);
+      h->setTag("Player");
+      h->setLayer(LayerMask::NameToLayer("Player"));
+      h->AddComponent<CapsuleCollider>()->center = {0.f, 1.f, 0.f};
+      h->AddComponent<PlayerManager>();
+      h->AddComponent<DamageManager>();
+    }
   }
   content::EnemyPrefabs prefabs(w);
   for (int i = 0; i < n; ++i) {
     if (workload == kPatrol) {
+      const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
       Place(prefabs, i, {-half + kPatrolSpacing * static_cast<float>(i % side) + 4.f, 0.f,
                          -half + kPatrolSpacing * static_cast<float>(i / side) + 4.f});
     } else {
-      // A sunflower spiral: even cover of the disc, no two enemies on one spot. The first
-      // ring keeps clear of the player.
-      const float r = 6.f + (kFireDisc - 6.f) * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(n));
-      const float a = 2.39996323f * static_cast<float>(i);
-      Place(prefabs, i, {r * std::cos(a), 0.f, r * std::sin(a)});
+      // A sunflower spiral round the group's hero: even cover of the disc, no two enemies on
+      // one spot. The first ring keeps clear of the hero.
+      const int k = i % kFireGroup;
+      const float r = 6.f + (kFireDisc - 6.f) * std::sqrt((static_cast<float>(k) + 0.5f) / kFireGroup);
+      const float a = 2.39996323f * static_cast<float>(k);
+      Place(prefabs, i, heroes[size_t(i / kFireGroup)] + Vec3(r * std::cos(a), 0.f, r * std::sin(a)));
     }
   }
   for (int i = 0; i < 240; ++i) {  // the navmesh, the first searches and shots, the wrecks

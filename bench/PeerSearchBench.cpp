@@ -33,6 +33,12 @@ using namespace sf;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kDt = 1.f / 60.f;
+// Height of the capsules' centres above the ground's top, metres. The peer's capsules lie along
+// their engine's capsule axis (z), radius 0.5 at a height of 1, so they clear the ground by half
+// a metre and their moves never touch it. Ours stand upright (2 tall), so they stand half a
+// metre higher for the same clearance: a move meets the neighbours, as the peer's do, not the
+// ground.
+constexpr float kCentreHeight = 1.5f;
 
 /// Marks the start of the scripts' part of the frame (it updates before every enemy).
 class ScriptClockStart : public BehaviourOf<ScriptClockStart> {
@@ -42,7 +48,7 @@ public:
   int frame = 0;
   void Update() override {
     started = Clock::now();
-    player->setPosition({std::sin(float(frame) * 0.01f) * 50.f, 1.f, std::cos(float(frame) * 0.01f) * 50.f});
+    player->setPosition({std::sin(float(frame) * 0.01f) * 50.f, kCentreHeight, std::cos(float(frame) * 0.01f) * 50.f});
     ++frame;
   }
 };
@@ -111,11 +117,11 @@ void BM_PeerSearch(benchmark::State& state) {
   ground->transform()->setPosition({0.f, -1.f, 0.f});
   ground->AddComponent<BoxCollider>()->size = {4000.f, 2.f, 4000.f};
   auto* clock = w.Create("ScriptClock")->AddComponent<ScriptClockStart>();
-  clock->player = Capsule(w, "Player", {0.f, 1.f, 50.f}, LayerMask::NameToLayer("Player"))->transform();
+  clock->player = Capsule(w, "Player", {0.f, kCentreHeight, 50.f}, LayerMask::NameToLayer("Player"))->transform();
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const uint32_t playerMask = LayerMask::GetMask({"Player"});
   for (int i = 0; i < n; ++i) {
-    const Vec3 at{static_cast<float>(i % side) * 8.f - static_cast<float>(side) * 4.f, 1.f,
+    const Vec3 at{static_cast<float>(i % side) * 8.f - static_cast<float>(side) * 4.f, kCentreHeight,
                   static_cast<float>(i / side) * 8.f - static_cast<float>(side) * 4.f};
     GameObject* e = Capsule(w, "Enemy " + std::to_string(i), at, LayerMask::NameToLayer("Enemy"));
     e->setTag("RoboEnemy");

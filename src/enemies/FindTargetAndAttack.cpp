@@ -6,6 +6,7 @@
 
 void FindTargetAndAttack::Start() {
   anim_ = gameObject()->GetComponent<sf::Animator>();
+  patrol_ = gameObject()->GetComponent<EnemyPetrolling>();
   StartAttack();
 }
 
@@ -20,5 +21,6 @@ void FindTargetAndAttack::SetAnimBool(const char* name, bool value) {
 }
 
 void FindTargetAndAttack::SetPatrolEnabled(bool on) {
-  if (auto* p = gameObject()->GetComponent<EnemyPetrolling>()) p->setEnabled(on);
+  if (!patrol_) patrol_ = gameObject()->GetComponent<EnemyPetrolling>();
+  if (EnemyPetrolling* p = patrol_.get()) p->setEnabled(on);
 }

@@ -5,6 +5,8 @@
 // patrol (EnemyPetrolling) on and firing off, with a target the patrol off; the wait counts down.
 // A decision falling due after the level has ended can fire again for that one frame.
 #include "enemies/EnemyAttack.h"
+
+class EnemyPetrolling;
 #include "platform/anim/Animator.h"
 
 class FindTargetAndAttack : public sf::BehaviourOf<FindTargetAndAttack, EnemyAttack> {
@@ -21,4 +23,5 @@ protected:
 
 private:
   sf::Ref<sf::Animator> anim_;
+  sf::Ref<EnemyPetrolling> patrol_;  // the patrol beside it, taken at start and looked up again if gone
 };

@@ -3,7 +3,10 @@
 #include "enemies/EnemyAICarPetrolling.h"
 #include "platform/core/GameObject.h"
 
-void FindTargetAndAttackCar::Start() { StartAttack(); }
+void FindTargetAndAttackCar::Start() {
+  patrol_ = gameObject()->GetComponent<EnemyAICarPetrolling>();
+  StartAttack();
+}
 
 void FindTargetAndAttackCar::Update() {
   SearchTarget();
@@ -11,5 +14,6 @@ void FindTargetAndAttackCar::Update() {
 }
 
 void FindTargetAndAttackCar::SetPatrolEnabled(bool on) {
-  if (auto* p = gameObject()->GetComponent<EnemyAICarPetrolling>()) p->setEnabled(on);
+  if (!patrol_) patrol_ = gameObject()->GetComponent<EnemyAICarPetrolling>();
+  if (EnemyAICarPetrolling* p = patrol_.get()) p->setEnabled(on);
 }

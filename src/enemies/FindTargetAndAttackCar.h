@@ -6,6 +6,8 @@
 // stays within shooting distance.
 #include "enemies/EnemyAttack.h"
 
+class EnemyAICarPetrolling;
+
 class FindTargetAndAttackCar : public sf::BehaviourOf<FindTargetAndAttackCar, EnemyAttack> {
 public:
   void Start() override;
@@ -13,4 +15,7 @@ public:
 
 protected:
   void SetPatrolEnabled(bool on) override;
+
+private:
+  sf::Ref<EnemyAICarPetrolling> patrol_;  // the patrol beside it, taken at start and looked up again if gone
 };

@@ -37,6 +37,7 @@ struct AgentRecord {
   bool hasDestination = false;
   glm::vec3 requested{0.0f};    // what the caller asked for
   glm::vec3 destination{0.0f};  // that point moved onto the mesh
+  bool destinationOfRequested = false;  // destination is where `requested` lies on this mesh
   bool stopped = false;
   bool braking = false;  // within stopping distance: the crowd lets go, the path is kept
 };
@@ -59,7 +60,10 @@ float Yaw(const glm::quat& q) {
 }  // namespace
 
 struct NavCrowdImpl {
-  NavCrowdImpl(const NavMesh& m, int max) : mesh(m), maxAgents(std::max(1, max)) {}
+  /// The most agents a crowd grows to.
+  static constexpr int kMostAgents = 4096;
+
+  NavCrowdImpl(const NavMesh& m, int max) : mesh(m), maxAgents(std::clamp(max, 1, kMostAgents)) {}
 
   const NavMesh& mesh;
   int maxAgents;
@@ -106,6 +110,11 @@ struct NavCrowdImpl {
   void Sync() {
     if (mesh.Version() == meshVersion) return;
     meshVersion = mesh.Version();
+    Remake();
+  }
+
+  // A fresh Detour crowd of maxAgents on the current mesh, with every agent put back on it.
+  void Remake() {
     crowd.reset();
     for (AgentRecord& a : agents) a.crowdIndex = -1;
     if (!mesh.IsBuilt()) return;
@@ -133,6 +142,13 @@ struct NavCrowdImpl {
     const dtCrowdAgentParams p = ToDetour(a.params);
     const int idx = crowd->addAgent(&onMesh.x, &p);
     if (idx < 0) {
+      // The crowd is full: twice the room, everyone put back where they stand (with their
+      // destinations), this one too. Past the ceiling the extra agents stand still.
+      if (maxAgents < kMostAgents) {
+        maxAgents = std::min(2 * maxAgents, kMostAgents);
+        Remake();
+        return;
+      }
       if (!warnedFull)
         Debug::LogWarning("Navigation: more than " + std::to_string(maxAgents) +
                           " agents; the extra ones stand still.");
@@ -155,6 +171,7 @@ struct NavCrowdImpl {
   bool Request(AgentRecord& a, glm::vec3 target) {
     glm::vec3 onMesh;
     const dtPolyRef ref = mesh.Impl().Nearest(target, Reach(a.params), &onMesh);
+    a.destinationOfRequested = ref && target == a.requested;
     if (!ref) return false;
     a.destination = onMesh;
     a.braking = false;
@@ -276,8 +293,14 @@ bool NavCrowd::SetDestination(NavAgentHandle h, glm::vec3 target) {
     a->requested = target;
     a->hasDestination = true;
     a->stopped = false;
+    a->destinationOfRequested = false;
     return false;
   }
+  // The order it is carrying out, given again (a patrol gives it every frame): the mesh point
+  // for it is known, so the path is kept without looking it up.
+  if (a->destinationOfRequested && target == a->requested && a->hasDestination && !a->stopped &&
+      c.Agent(*a)->targetState != DT_CROWDAGENT_TARGET_FAILED)
+    return true;
   glm::vec3 onMesh;
   if (!c.mesh.Impl().Nearest(target, NavCrowdImpl::Reach(a->params), &onMesh)) return false;
   const dtCrowdAgent* ag = c.Agent(*a);
@@ -286,6 +309,7 @@ bool NavCrowd::SetDestination(NavAgentHandle h, glm::vec3 target) {
   a->requested = target;
   a->hasDestination = true;
   a->stopped = false;
+  a->destinationOfRequested = same;  // within a millimetre of where this one lies
   if (same) return true;  // the same order again keeps the path it has
   return c.Request(*a, target);
 }

@@ -34,6 +34,8 @@ struct NavAgentParams {
 
 class NavCrowd {
 public:
+  /// Room for `maxAgents` agents at first; a full crowd doubles its room when another agent
+  /// joins (putting every agent back where it stands), up to 4,096 agents.
   explicit NavCrowd(const NavMesh& mesh, int maxAgents = 256);
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;

@@ -1,4 +1,5 @@
 #include "platform/physics/CharacterMoverImpl.h"
+#include "platform/physics/SegmentHits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ constexpr float kTiny = 1e-5f;
 constexpr int kMaxSlideIterations = 5;
 // Added to the capsule's bounds before asking whether anything is near, metres.
 constexpr float kBoundsSlack = 1e-3f;
+// Overlaps shallower than this (a negative depth, metres) are left alone.
+constexpr float kShallowest = -1e-4f;
 }  // namespace
 
 // Nearest blocking hit of a capsule sweep. Hits on surfaces the capsule moves away from or along
@@ -75,7 +78,7 @@ struct CharacterContactCallback : btCollisionWorld::ContactResultCallback {
 
   const CharacterMover& mover;
   const btCollisionObject* probe;
-  float deepest = -1e-4f;  // ignore overlaps shallower than this
+  float deepest = kShallowest;
   glm::vec3 pushNormal{0.0f};
 };
 
@@ -84,7 +87,9 @@ CharacterMover::CharacterMover(PhysicsWorldImpl& world, BodyRecord& record)
       record_(record),
       slot_(world.SlotOf(record)),
       shape_(record.characterState.radius,
-             std::max(0.0f, record.characterState.height - 2.0f * record.characterState.radius)) {}
+             std::max(0.0f, record.characterState.height - 2.0f * record.characterState.radius)),
+      radius_(record.characterState.radius),
+      half_(std::max(0.0f, record.characterState.height * 0.5f - record.characterState.radius)) {}
 
 bool CharacterMover::Blocks(const btCollisionObject* obj) const {
   const BodyRecord* r = world_.RecordOf(obj);
@@ -142,48 +147,169 @@ void ExactBounds(const BodyRecord& r, btVector3& mn, btVector3& mx) {
 
 }  // namespace
 
-int CharacterMover::BlockersNear(glm::vec3 lo, glm::vec3 hi, const BodyRecord** first) const {
-  const btVector3 mn = ToBt(lo), mx = ToBt(hi);
+void CharacterMover::CollectBlockers(const btVector3& mn, const btVector3& mx, std::vector<Blocker>& out) const {
   BoundsCallback near;
   world_.broadphase->aabbTest(mn, mx, near);
-  int count = 0;
+  out.clear();
   for (const btCollisionObject* obj : near.objects) {
     if (!Blocks(obj)) continue;
-    const BodyRecord* r = world_.RecordOf(obj);
-    btVector3 omn, omx;
-    ExactBounds(*r, omn, omx);
-    if (!TestAabbAgainstAabb2(mn, mx, omn, omx)) continue;
-    if (count++ == 0 && first) *first = r;
-    if (count > 1) break;
+    Blocker b{world_.RecordOf(obj), {}, {}};
+    ExactBounds(*b.record, b.min, b.max);
+    if (TestAabbAgainstAabb2(mn, mx, b.min, b.max)) out.push_back(b);
   }
-  return count;
+}
+
+void CharacterMover::GatherBlockers(glm::vec3 lo, glm::vec3 hi) {
+  gatheredMin_ = ToBt(lo);
+  gatheredMax_ = ToBt(hi);
+  CollectBlockers(gatheredMin_, gatheredMax_, gathered_);
+  haveGathered_ = true;
+}
+
+const std::vector<const CharacterMover::Blocker*>& CharacterMover::BlockersNear(glm::vec3 lo,
+                                                                                glm::vec3 hi) const {
+  const btVector3 mn = ToBt(lo), mx = ToBt(hi);
+  nearScratch_.clear();
+  const bool inside = haveGathered_ && mn.x() >= gatheredMin_.x() && mn.y() >= gatheredMin_.y() &&
+                      mn.z() >= gatheredMin_.z() && mx.x() <= gatheredMax_.x() &&
+                      mx.y() <= gatheredMax_.y() && mx.z() <= gatheredMax_.z();
+  if (inside) {
+    for (const Blocker& b : gathered_)
+      if (TestAabbAgainstAabb2(mn, mx, b.min, b.max)) nearScratch_.push_back(&b);
+    return nearScratch_;
+  }
+  CollectBlockers(mn, mx, fresh_);
+  for (const Blocker& b : fresh_) nearScratch_.push_back(&b);
+  return nearScratch_;
+}
+
+namespace {
+
+/// The world transform of a body's only shape.
+btTransform OnlyShapeTransform(const BodyRecord& r) {
+  const btTransform& bodyT = r.body->getWorldTransform();
+  if (!r.compound) return bodyT;
+  const ShapeDesc& s = r.shapes[0];
+  return bodyT * btTransform(ToBt(s.rotation), ToBt(s.center));
+}
+
+// How far from straight up an axis may be and still count as upright: about 0.025 degrees,
+// which moves the end of a metre-long axis by less than half a millimetre.
+constexpr float kUprightCos = 1.0f - 1e-7f;
+
+}  // namespace
+
+std::optional<CharacterMover::UprightCapsule> CharacterMover::AsUprightCapsule(const BodyRecord& r) {
+  if (r.mesh || r.shapes.size() != 1 || r.shapes[0].type != ShapeType::Capsule) return std::nullopt;
+  const btTransform t = OnlyShapeTransform(r);
+  if (t.getBasis().getColumn(1).y() < kUprightCos) return std::nullopt;
+  const ShapeDesc& s = r.shapes[0];
+  return UprightCapsule{ToGlm(t.getOrigin()), s.radius, std::max(0.0f, s.height * 0.5f - s.radius)};
+}
+
+std::optional<float> CharacterMover::LevelTop(const BodyRecord& r) {
+  if (r.mesh || r.shapes.size() != 1 || r.shapes[0].type != ShapeType::Box) return std::nullopt;
+  const btTransform t = OnlyShapeTransform(r);
+  if (t.getBasis().getColumn(1).y() < kUprightCos) return std::nullopt;  // its top is not level
+  return t.getOrigin().y() + r.shapes[0].halfExtents.y;
+}
+
+bool CharacterMover::AnyUprightCapsule(const std::vector<const Blocker*>& near) {
+  return std::any_of(near.begin(), near.end(), [](const Blocker* b) { return AsUprightCapsule(*b->record).has_value(); });
 }
 
 bool CharacterMover::DropOntoFlatTop(const BodyRecord& r, glm::vec3 from, glm::vec3 to, Hit& out) const {
-  if (r.compound || r.mesh || r.shapes.size() != 1 || r.shapes[0].type != ShapeType::Box) return false;
+  const std::optional<float> top = LevelTop(r);
+  if (!top) return false;
   if (from.x != to.x || from.z != to.z || !(to.y < from.y)) return false;
-  const btTransform& t = r.body->getWorldTransform();
-  const btVector3 up = t.getBasis().getColumn(1);
-  if (up.y() < 1.0f - 1e-6f) return false;  // its top is not level
   const glm::vec3 half = r.shapes[0].halfExtents;
-  const btVector3 local = t.invXform(ToBt(from));
-  const float radius = record_.characterState.radius;
+  const btVector3 local = OnlyShapeTransform(r).invXform(ToBt(from));
   // The whole footprint over the top face, well clear of its edges: the first contact can only be
   // the capsule's bottom on that face.
-  const float clear = radius + 0.05f;
+  const float clear = radius_ + 0.05f;
   if (std::abs(local.x()) > half.x - clear || std::abs(local.z()) > half.z - clear) return false;
-  const float top = t.getOrigin().y() + half.y;
   const float bottom = from.y - Extent().y;
-  if (bottom < top) return false;  // already inside: Bullet decides
+  if (bottom < *top) return false;  // already inside: Bullet decides
   const float length = from.y - to.y;
-  const float gap = bottom - top;
+  const float gap = bottom - *top;
   out = Hit{};
   if (gap > length) return true;  // falls short of it
   out.hit = true;
   out.fraction = gap / length;
   out.normal = glm::vec3(0.0f, 1.0f, 0.0f);
-  out.point = glm::vec3(from.x, top, from.z);
+  out.point = glm::vec3(from.x, *top, from.z);
   out.centre = from + (to - from) * out.fraction;
+  return true;
+}
+
+bool CharacterMover::SweepAgainstCapsule(const UprightCapsule& other, glm::vec3 from, glm::vec3 to,
+                                         Hit& out) const {
+  // Two upright capsules touch where the mover's centre comes within the sum of the radii of
+  // the other's axis stretched by the mover's own straight part: a point against a capsule.
+  const float radius = radius_ + other.radius, half = half_ + other.half;
+  const glm::vec3 a = from - other.centre, d = to - from;
+  const glm::vec3 axis(0.0f, std::clamp(a.y, -half, half), 0.0f);
+  if (glm::length(a - axis) <= radius) return false;  // already overlapping: Bullet decides
+  out = Hit{};
+  const std::optional<LocalHit> h = RayCapsule(radius, half, a, d);
+  // A touch while moving along or away from the surface is no obstacle (as in Bullet's sweep).
+  if (!h || glm::dot(h->normal, glm::normalize(d)) >= -1e-4f) return true;
+  out.hit = true;
+  out.fraction = h->t;
+  out.normal = h->normal;
+  out.centre = from + d * h->t;
+  // The touching point: on the mover's axis where the two straight parts face each other (the
+  // middle of their common height), or its nearer end, then out to its surface.
+  const float lo = std::max(out.centre.y - half_, other.centre.y - other.half);
+  const float hi = std::min(out.centre.y + half_, other.centre.y + other.half);
+  const float y = lo <= hi ? 0.5f * (lo + hi)
+                           : (out.centre.y > other.centre.y ? out.centre.y - half_ : out.centre.y + half_);
+  out.point = glm::vec3(out.centre.x, y, out.centre.z) - out.normal * radius_;
+  return true;
+}
+
+bool CharacterMover::ExactSweep(const std::vector<const Blocker*>& near, glm::vec3 from, glm::vec3 to,
+                                Hit& out) const {
+  out = Hit{};
+  const float lowest = std::min(from.y, to.y) - Extent().y;
+  for (const Blocker* b : near) {
+    Hit h;
+    if (const std::optional<float> top = LevelTop(*b->record)) {
+      if (lowest >= *top) continue;  // the capsule stays above the box all the way
+      if (!DropOntoFlatTop(*b->record, from, to, h)) return false;
+    } else if (const std::optional<UprightCapsule> c = AsUprightCapsule(*b->record)) {
+      if (!SweepAgainstCapsule(*c, from, to, h)) return false;
+    } else {
+      return false;
+    }
+    if (h.hit && (!out.hit || h.fraction < out.fraction)) out = h;
+  }
+  return true;
+}
+
+bool CharacterMover::ExactOverlap(const std::vector<const Blocker*>& near, glm::vec3 pos, float& deepest,
+                                  glm::vec3& pushNormal) const {
+  deepest = kShallowest;
+  pushNormal = glm::vec3(0.0f);
+  for (const Blocker* b : near) {
+    if (const std::optional<float> top = LevelTop(*b->record)) {
+      if (pos.y - Extent().y >= *top + kShallowest) continue;  // standing above it
+      return false;
+    }
+    const std::optional<UprightCapsule> c = AsUprightCapsule(*b->record);
+    if (!c) return false;
+    // The closest points of the two upright straight parts, and how far apart they are.
+    const glm::vec3 d = pos - c->centre;
+    const float gap = std::max(0.0f, std::abs(d.y) - (half_ + c->half));
+    const glm::vec3 apart(d.x, d.y < 0.0f ? -gap : gap, d.z);
+    const float distance = glm::length(apart);
+    if (distance < 1e-6f) return false;  // one axis on the other: no way out to prefer
+    const float depth = distance - (radius_ + c->radius);
+    if (depth < deepest) {
+      deepest = depth;
+      pushNormal = apart / distance;
+    }
+  }
   return true;
 }
 
@@ -200,11 +326,13 @@ CharacterMover::Hit CharacterMover::Sweep(glm::vec3 from, glm::vec3 to) const {
   // Nothing solid near the swept capsule: no hit, without Bullet's sweep. Most moves over open
   // ground end here.
   const glm::vec3 reach = Extent() + glm::vec3(kBoundsSlack);
-  const BodyRecord* only = nullptr;
-  const int near = BlockersNear(glm::min(from, to) - reach, glm::max(from, to) + reach, &only);
-  if (near == 0) return out;
+  const std::vector<const Blocker*>& near = BlockersNear(glm::min(from, to) - reach, glm::max(from, to) + reach);
+  if (near.empty()) return out;
   // Standing on, or dropping onto, one level box (the ground, a roof): its top face, exactly.
-  if (near == 1 && DropOntoFlatTop(*only, from, to, out)) return out;
+  if (near.size() == 1 && DropOntoFlatTop(*near[0]->record, from, to, out)) return out;
+  // Among other upright capsules (characters, robots), with at most level boxes below: the exact
+  // answer, also without Bullet.
+  if (AnyUprightCapsule(near) && ExactSweep(near, from, to, out)) return out;
   const btVector3 a = ToBt(from), b = ToBt(to);
   CharacterSweepCallback cb(*this, a, b);
   const btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
@@ -240,12 +368,20 @@ glm::vec3 CharacterMover::Depenetrate(glm::vec3 pos) const {
   probe.setCollisionShape(const_cast<btCapsuleShape*>(&shape_));
   for (int i = 0; i < 4; ++i) {
     // An overlap needs the bounds to overlap: a capsule clear of everything has nothing to leave.
-    if (BlockersNear(pos - Extent() - glm::vec3(kBoundsSlack), pos + Extent() + glm::vec3(kBoundsSlack)) == 0) break;
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-    CharacterContactCallback cb(*this, &probe);
-    world_.world->contactTest(&probe, cb);
-    if (cb.pushNormal == glm::vec3(0.0f)) break;
-    pos += cb.pushNormal * (-cb.deepest + 1e-3f);
+    const std::vector<const Blocker*>& near =
+        BlockersNear(pos - Extent() - glm::vec3(kBoundsSlack), pos + Extent() + glm::vec3(kBoundsSlack));
+    if (near.empty()) break;
+    float deepest = 0.0f;
+    glm::vec3 push(0.0f);
+    if (!AnyUprightCapsule(near) || !ExactOverlap(near, pos, deepest, push)) {
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+      CharacterContactCallback cb(*this, &probe);
+      world_.world->contactTest(&probe, cb);
+      deepest = cb.deepest;
+      push = cb.pushNormal;
+    }
+    if (push == glm::vec3(0.0f)) break;
+    pos += push * (-deepest + 1e-3f);
   }
   return pos;
 }
@@ -336,6 +472,12 @@ uint32_t CharacterMover::Move(glm::vec3 displacement, float groundSnap) {
   btRigidBody* body = record_.body.get();
   const glm::vec3 before = ToGlm(body->getWorldTransform().getOrigin());
   const bool wasGrounded = (cs.flags & CharacterCollisionBelow) != 0;
+
+  // Everything the move can reach: the slide, a step up and over, the drop or ground snap, and
+  // a little for the way out of an overlap. Boxes beyond it are looked up afresh.
+  const float travel = glm::length(displacement) + cs.stepOffset + groundSnap + 2.0f * cs.skinWidth + 0.1f;
+  const glm::vec3 reach = Extent() + glm::vec3(kBoundsSlack + travel);
+  GatherBlockers(before - reach, before + reach);
 
   glm::vec3 pos = Depenetrate(before);
   uint32_t flags = 0;

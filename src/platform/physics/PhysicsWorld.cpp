@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +14,7 @@
 #include "platform/core/Debug.h"
 #include "platform/physics/CharacterMoverImpl.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/SegmentHits.h"
 
 namespace sf {
 
@@ -188,75 +192,6 @@ bool HasMesh(const BodyRecord& r) {
   return false;
 }
 
-// Where the segment a + t (b - a), t in [0, 1], first enters a box, sphere or capsule given in its
-// own frame: t and the outward normal there. A segment that starts inside meets nothing, as
-// players' engines have it.
-struct LocalHit {
-  float t;
-  glm::vec3 normal;
-};
-
-std::optional<LocalHit> RayBox(const glm::vec3& h, const glm::vec3& a, const glm::vec3& d) {
-  float tmin = 0.0f, tmax = 1.0f;
-  glm::vec3 n(0.0f);
-  bool entered = false;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (a[i] < -h[i] || a[i] > h[i]) return std::nullopt;
-      continue;
-    }
-    float t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
-    float sign = -1.0f;
-    if (t1 > t2) {
-      std::swap(t1, t2);
-      sign = 1.0f;
-    }
-    if (t1 > tmin || (!entered && t1 >= 0.0f)) {
-      tmin = std::max(tmin, t1);
-      n = glm::vec3(0.0f);
-      n[i] = sign;
-      entered = t1 >= 0.0f;
-    }
-    tmax = std::min(tmax, t2);
-    if (tmin > tmax) return std::nullopt;
-  }
-  if (!entered) return std::nullopt;  // started inside
-  return LocalHit{tmin, n};
-}
-
-std::optional<LocalHit> RaySphere(const glm::vec3& c, float r, const glm::vec3& a, const glm::vec3& d) {
-  const glm::vec3 m = a - c;
-  const float A = glm::dot(d, d), B = glm::dot(m, d), C = glm::dot(m, m) - r * r;
-  if (C <= 0.0f || A <= 0.0f) return std::nullopt;  // inside, or no segment
-  const float disc = B * B - A * C;
-  if (disc < 0.0f) return std::nullopt;
-  const float t = (-B - std::sqrt(disc)) / A;
-  if (t < 0.0f || t > 1.0f) return std::nullopt;
-  return LocalHit{t, (a + d * t - c) / r};
-}
-
-std::optional<LocalHit> RayCapsule(float radius, float half, const glm::vec3& a, const glm::vec3& d) {
-  const glm::vec3 p = a;
-  const float inside = glm::length(p - glm::vec3(0.0f, std::clamp(p.y, -half, half), 0.0f));
-  if (inside <= radius) return std::nullopt;
-  std::optional<LocalHit> best;
-  // The side: a cylinder about local Y, cut to |y| <= half.
-  const float A = d.x * d.x + d.z * d.z, B = p.x * d.x + p.z * d.z, C = p.x * p.x + p.z * p.z - radius * radius;
-  if (A > 1e-12f) {
-    const float disc = B * B - A * C;
-    if (disc >= 0.0f) {
-      const float t = (-B - std::sqrt(disc)) / A;
-      const float y = p.y + d.y * t;
-      if (t >= 0.0f && t <= 1.0f && y >= -half && y <= half)
-        best = LocalHit{t, glm::vec3(p.x + d.x * t, 0.0f, p.z + d.z * t) / radius};
-    }
-  }
-  for (float cy : {-half, half}) {
-    if (auto h = RaySphere(glm::vec3(0.0f, cy, 0.0f), radius, a, d); h && (!best || h->t < best->t)) best = h;
-  }
-  return best;
-}
-
 struct CandidateCallback : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -265,10 +200,10 @@ struct CandidateCallback : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*> objects;
 };
 
-// Below this many bodies on the queried layers, a query tests their bounds one by one; above
-// it, it walks the broadphase. A search for the player among a thousand enemies then costs the
-// same as one among ten.
-constexpr size_t kDirectScanBodies = 64;
+// Up to this many bodies on the queried layers, a query looks only at theirs (kept sorted along
+// x, so it tests the few in its own stretch of x); above it, it walks the broadphase. A search
+// for the player among a thousand enemies and their shots then costs the same as one among ten.
+constexpr size_t kDirectScanBodies = 256;
 
 /// The bodies whose bounds touch the box [mn, mx] (and maybe others on other layers), for a
 /// query on `layerMask`.
@@ -278,15 +213,9 @@ void CollectCandidates(const PhysicsWorldImpl& w, const btVector3& mn, const btV
     w.broadphase->aabbTest(mn, mx, out);
     return;
   }
-  for (int layer = 0; layer < 32; ++layer) {
-    if (!(layerMask & (1u << uint32_t(layer)))) continue;
-    for (uint32_t slot : w.layerSlots[layer]) {
-      const btRigidBody* b = w.records[slot].body.get();
-      const btBroadphaseProxy* proxy = b->getBroadphaseHandle();
-      if (proxy && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, mn, mx))
-        out.objects.push_back(b);
-    }
-  }
+  for (int layer = 0; layer < 32; ++layer)
+    if ((layerMask & (1u << uint32_t(layer))) && !w.layerSlots[layer].empty())
+      w.BodiesOnLayerNear(layer, mn, mx, out.objects);
 }
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -936,31 +865,37 @@ std::vector<OverlapHit> PhysicsWorld::OverlapSphere(glm::vec3 centre, float radi
                                                     TriggerQuery triggers) const {
   std::vector<OverlapHit> out;
   if (!(radius >= 0.0f)) return out;
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  OverlapCallback cb(*impl_, &probe, layerMask, triggers);
-
-  // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet.
+  // Boxes, spheres and capsules are measured exactly here; meshes (and hulls) go to Bullet, with
+  // a probe made only when one is near.
   CandidateCallback candidates;
   const btVector3 c = ToBt(centre), reach(radius, radius, radius);
   CollectCandidates(*impl_, c - reach, c + reach, layerMask, candidates);
+  std::vector<std::pair<uint32_t, int>> found;  // slot, shape
+  std::optional<btSphereShape> sphere;
+  std::optional<btCollisionObject> probe;
+  std::optional<OverlapCallback> cb;
   for (const btCollisionObject* obj : candidates.objects) {
     const BodyRecord* r = impl_->RecordOf(obj);
     if (!r || !SeenBy(*r, layerMask, triggers)) continue;
-    const bool exact = std::none_of(r->shapes.begin(), r->shapes.end(), [](const ShapeDesc& s) {
-      return s.type == ShapeType::Mesh;
-    });
-    if (!exact) {
-      impl_->world->contactPairTest(&probe, const_cast<btCollisionObject*>(obj), cb);
+    if (HasMesh(*r)) {
+      if (!cb) {
+        sphere.emplace(std::max(radius, 1e-4f));
+        probe.emplace();
+        probe->setCollisionShape(&*sphere);
+        probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+        cb.emplace(*impl_, &*probe, layerMask, triggers);
+      }
+      impl_->world->contactPairTest(&*probe, const_cast<btCollisionObject*>(obj), *cb);
       continue;
     }
     for (size_t i = 0; i < r->shapes.size(); ++i)
-      if (DistanceToShape(*r, i, c) <= radius) cb.found.insert({impl_->SlotOf(*r), int(i)});
+      if (DistanceToShape(*r, i, c) <= radius) found.emplace_back(impl_->SlotOf(*r), int(i));
   }
-  out.reserve(cb.found.size());
-  for (const auto& [slot, shape] : cb.found) {
+  if (cb) found.insert(found.end(), cb->found.begin(), cb->found.end());
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  out.reserve(found.size());
+  for (const auto& [slot, shape] : found) {
     const BodyRecord& r = impl_->records[slot];
     OverlapHit hit;
     hit.body = r.Handle(slot);

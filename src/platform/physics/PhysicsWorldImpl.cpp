@@ -72,7 +72,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsWorld::Settings& s) : settings(s) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase = std::make_unique<LayeredBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                     solver.get(), config.get());
@@ -215,6 +215,7 @@ void PhysicsWorldImpl::Index(BodyRecord& r) {
   r.indexedLayer = r.layer;
   r.layerPos = list.size();
   list.push_back(SlotOf(r));
+  layerProxies[r.layer].push_back(r.body->getBroadphaseHandle());
 }
 
 void PhysicsWorldImpl::Unindex(BodyRecord& r) {
@@ -224,6 +225,9 @@ void PhysicsWorldImpl::Unindex(BodyRecord& r) {
   list[r.layerPos] = moved;
   records[moved].layerPos = r.layerPos;
   list.pop_back();
+  std::vector<const btBroadphaseProxy*>& proxies = layerProxies[r.indexedLayer];
+  proxies[r.layerPos] = proxies.back();
+  proxies.pop_back();
   r.indexedLayer = -1;
 }
 
@@ -232,6 +236,30 @@ size_t PhysicsWorldImpl::BodiesOnLayers(uint32_t layerMask) const {
   for (int layer = 0; layer < 32; ++layer)
     if (layerMask & (1u << uint32_t(layer))) n += layerSlots[layer].size();
   return n;
+}
+
+void PhysicsWorldImpl::BodiesOnLayerNear(int layer, const btVector3& mn, const btVector3& mx,
+                                         std::vector<const btCollisionObject*>& out) const {
+  std::vector<LayerBounds>& bounds = layerBounds[layer];
+  const uint32_t bit = 1u << uint32_t(layer);
+  if (broadphase->changedLayers & bit) {
+    broadphase->changedLayers &= ~bit;
+    bounds.clear();
+    float widest = 0.0f;
+    for (const btBroadphaseProxy* p : layerProxies[layer]) {
+      bounds.push_back({p->m_aabbMin, p->m_aabbMax, static_cast<const btCollisionObject*>(p->m_clientObject)});
+      widest = std::max(widest, float(p->m_aabbMax.x() - p->m_aabbMin.x()));
+    }
+    std::sort(bounds.begin(), bounds.end(),
+              [](const LayerBounds& a, const LayerBounds& b) { return a.min.x() < b.min.x(); });
+    layerWidest[layer] = widest;
+  }
+  // Everything that starts left of mn.x - widest also ends left of mn.x.
+  const btScalar from = mn.x() - layerWidest[layer];
+  auto it = std::lower_bound(bounds.begin(), bounds.end(), from,
+                             [](const LayerBounds& b, btScalar x) { return b.min.x() < x; });
+  for (; it != bounds.end() && it->min.x() <= mx.x(); ++it)
+    if (TestAabbAgainstAabb2(it->min, it->max, mn, mx)) out.push_back(it->object);
 }
 
 void PhysicsWorldImpl::AddToWorld(BodyRecord& r) {

@@ -73,6 +73,35 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's broadphase, noting the layers whose bodies came, went or changed bounds since the
+/// queries last looked (a layer is the body's collision group bit).
+struct LayeredBroadphase : btDbvtBroadphase {
+  uint32_t changedLayers = 0xFFFFFFFFu;
+
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override {
+    changedLayers |= uint32_t(collisionFilterGroup);
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+  }
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+  }
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override {
+    changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  }
+};
+
+/// The broadphase bounds of one body, as a query on its layer scans them.
+struct LayerBounds {
+  btVector3 min, max;
+  const btCollisionObject* object;
+};
+
 /// Pair state carried from one step to the next for enter/stay/exit.
 struct TrackedPair {
   BodyHandle a, b;
@@ -103,7 +132,7 @@ struct PhysicsWorldImpl {
   PhysicsWorld::Settings settings;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<LayeredBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   PairFilter filter;
@@ -118,6 +147,12 @@ struct PhysicsWorldImpl {
   /// Slots of the bodies in the world, by layer: a query on a layer with few bodies (the
   /// player's) tests those few instead of walking everything near it in the broadphase.
   std::vector<uint32_t> layerSlots[32];
+  /// The broadphase proxies of the same bodies, in the same order.
+  std::vector<const btBroadphaseProxy*> layerProxies[32];
+  /// Their bounds side by side, sorted by min x, and the widest of them along x (metres): a
+  /// query on a small layer scans only the stretch of x it covers. Remade when the layer changed.
+  mutable std::vector<LayerBounds> layerBounds[32];
+  mutable float layerWidest[32] = {};
   std::function<void()> stepListener;
   float accumulator = 0.0f;
   int64_t stepCount = 0;
@@ -142,6 +177,9 @@ struct PhysicsWorldImpl {
   void ApplyBodyProperties(BodyRecord& r);
   /// Bodies on the layers of `layerMask`, in the world, counted.
   size_t BodiesOnLayers(uint32_t layerMask) const;
+  /// The bodies of `layer` whose broadphase bounds overlap [mn, mx], appended to `out`.
+  void BodiesOnLayerNear(int layer, const btVector3& mn, const btVector3& mx,
+                         std::vector<const btCollisionObject*>& out) const;
   void AddToWorld(BodyRecord& r);
   void RemoveFromWorld(BodyRecord& r);
   /// Re-inserts the body in the broadphase so the pair filter judges its pairs afresh.

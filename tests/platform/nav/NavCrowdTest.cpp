@@ -161,6 +161,23 @@ TEST_F(NavCrowdTest, AgentsWaitForAMeshAndFollowItsRebuild) {
               0.05f);
 }
 
+TEST_F(NavCrowdTest, AFullCrowdMakesRoomAndEveryAgentWalks) {
+  NavCrowd crowd(mesh, 4);  // room for four at first
+  std::vector<NavAgentHandle> agents;
+  for (int i = 0; i < 10; ++i) {
+    agents.push_back(crowd.AddAgent({-10, 0, -15.0f + 3.0f * float(i)}));
+    if (i == 6) Run(crowd, 1.0f);  // a few join a crowd already under way
+    ASSERT_TRUE(crowd.SetDestination(agents.back(), {10, 0, -15.0f + 3.0f * float(i)}));
+  }
+  Run(crowd, 14.0f);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(crowd.IsOnNavMesh(agents[size_t(i)]));
+    EXPECT_LT(glm::length(crowd.Position(agents[size_t(i)]) - glm::vec3(10, 0, -15.0f + 3.0f * float(i))), 0.5f);
+  }
+  EXPECT_EQ(Debug::Count("stand still"), 0);
+}
+
 TEST_F(NavCrowdTest, SameOrdersGiveTheSameRunAndRemovedAgentsReadInvalid) {
   auto run = [&] {
     NavCrowd crowd(mesh);

@@ -198,6 +198,55 @@ TEST_F(PhysicsWorldTest, LayerMasksFilterQueriesAndContacts) {
   EXPECT_NEAR(world.Position(solid).y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, AQueryOnASmallLayerFollowsItsBodiesAsTheyMoveComeAndGo) {
+  // Enough bodies elsewhere that a query on every layer walks the broadphase: the reference.
+  for (int i = 0; i < 300; ++i)
+    StaticBox({float(i % 20) * 3.0f - 30.0f, 8.0f, float(i / 20) * 3.0f - 22.0f}, glm::vec3(0.4f));
+  constexpr int kLayer = 3;
+  std::vector<BodyHandle> few;
+  for (int i = 0; i < 8; ++i)
+    few.push_back(StaticBox({float(i) * 4.0f - 14.0f, 0.0f, float(i % 3) * 5.0f}, glm::vec3(0.5f), kLayer));
+  few.push_back(StaticBox({0.0f, 2.0f, -6.0f}, {30.0f, 0.5f, 0.5f}, kLayer));  // 60 m long, far left edge
+  BodyDesc ball;
+  ball.type = BodyType::Dynamic;
+  ball.shapes = {ShapeDesc::Sphere(0.5f)};
+  ball.position = {3.0f, 6.0f, 3.0f};
+  ball.layer = kLayer;
+  const BodyHandle falling = world.CreateBody(ball);
+  CharacterDesc walker;
+  walker.position = {-6.0f, 1.0f, 8.0f};
+  walker.layer = kLayer;
+  const BodyHandle character = world.CreateCharacter(walker);
+
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int q = 0; q < 40; ++q) {
+      const glm::vec3 at(float(q % 8) * 5.0f - 20.0f, float(q % 3) * 2.0f, float(q / 8) * 4.0f - 8.0f);
+      const float radius = 1.0f + float(q % 4) * 2.5f;
+      std::vector<OverlapHit> expected;
+      for (const OverlapHit& h : world.OverlapSphere(at, radius))
+        if (world.Layer(h.body) == kLayer) expected.push_back(h);
+      const std::vector<OverlapHit> got = world.OverlapSphere(at, radius, 1u << kLayer);
+      ASSERT_EQ(got.size(), expected.size()) << "query " << q;
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].body, expected[i].body) << "query " << q;
+    }
+  };
+  check("as built");
+  world.SetPosition(few[2], {18.0f, 0.0f, -4.0f});
+  world.MoveCharacter(character, {6.0f, 0.0f, -4.0f});
+  check("one put elsewhere, the character walked");
+  Run(1.0f);
+  check("the ball fell");
+  world.RemoveBody(few[0]);
+  world.SetLayer(few[1], 0);
+  world.SetEnabled(few[3], false);
+  check("one removed, one moved to another layer, one disabled");
+  world.SetEnabled(few[3], true);
+  world.SetLayer(few[1], kLayer);
+  check("back again");
+  (void)falling;
+}
+
 TEST_F(PhysicsWorldTest, LineCastStopsAtTheFirstWall) {
   const BodyHandle first = StaticBox({5, 0, 0}, {0.5f, 2, 2}, 1);
   const BodyHandle second = StaticBox({10, 0, 0}, {0.5f, 2, 2}, 0);
