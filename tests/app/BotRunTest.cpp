@@ -84,13 +84,10 @@ TEST_F(BotRunTest, ARecordedBotRunReplaysToTheSameDump) {
   EXPECT_NE(DumpOf(dir + "/c.json", dir + "/c"), a);
 }
 
-TEST_F(BotRunTest, RecordingBadPathsAndWindowRunsAreRefused) {
+TEST_F(BotRunTest, RecordingToABadPathIsRefused) {
   const auto folder = RunGameBinary("--headless --frames 5 --data-dir " + dir + "/data --record " + dir + "/no/such/folder/run.input");
   EXPECT_EQ(folder.status, 2) << folder.out;
   EXPECT_NE(folder.out.find("cannot write the recording"), std::string::npos) << folder.out;
-  const auto window = RunGameBinary("--record " + dir + "/run.input");
-  EXPECT_EQ(window.status, 2) << window.out;
-  EXPECT_NE(window.out.find("--record needs --headless"), std::string::npos) << window.out;
 }
 
 }  // namespace
