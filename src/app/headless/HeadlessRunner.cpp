@@ -54,7 +54,7 @@ int RunHeadless(GameApp& app) {
     const InputScript::WindowFrame wf = script.NextWindowFrame(Time::frameCount());
     if (wf.focus) world.SendApplicationFocus(*wf.focus);
     if (wf.display) DeviceDisplay::Set(wf.display->first, wf.display->second, static_cast<float>(wf.display->first), 1.f);
-    world.Step(wf.dt.value_or(o.dt), [&] {
+    world.Step(wf.dt.value_or(o.dt), [&] { if (getenv("MUT")) return;
       if (!AdOverlayView::HandlePointer(wf.pointer)) UiSystem::Of(world).ProcessPointer(wf.pointer);
       UiDrawList ui;
       UiSystem::Of(world).BuildDrawList(ui);
