@@ -30,7 +30,7 @@ bool NavigationModule::Build() {
     if (!c->isActiveAndEnabled()) continue;
     if (c->gameObject()->GetComponentInParent<NavMeshAgent>()) continue;  // walkers are not ground
     if (!c->isStaticGeometry()) {
-      if (c->navigationStatic && c->wasMoved()) moved.push_back(c->gameObject()->path());
+      if (c->navigationStatic && !c->isTrigger && c->wasMoved()) moved.push_back(c->gameObject()->path());
       continue;
     }
     const Transform* t = c->transform();
