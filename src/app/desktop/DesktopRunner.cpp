@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AttractMode.h"
 #include "app/bot/BotPlayer.h"
 #include "app/desktop/AdOverlayView.h"
 #include "app/desktop/DesktopInputSource.h"
@@ -133,7 +134,8 @@ int RunDesktop(GameApp& app) {
     bot = std::make_unique<BotPlayer>(world);
     recording.recorder().Add(bot.get());
   }
-  Input::AddSource(&recording.recorder());
+  auto attract = std::make_unique<AttractMode>(world, recording.recorder());  // the player's input is what is recorded
+  Input::AddSource(attract.get());
   int displayWidth = 0, displayHeight = 0;
 
   using Clock = std::chrono::steady_clock;
@@ -151,7 +153,7 @@ int RunDesktop(GameApp& app) {
     const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
 
-    const PointerInput pointer = window.Input().ToPointer();
+    const PointerInput playerPointer = window.Input().ToPointer();
     if (window.Input().focused != focused) {  // the level pauses; the speakers go quiet meanwhile
       focused = window.Input().focused;
       sound.SetMuted(!focused);
@@ -164,7 +166,8 @@ int RunDesktop(GameApp& app) {
       displayHeight = h;
       DeviceDisplay::Set(w, h, static_cast<float>(w), 1.f);
     }
-    recording.recorder().RecordWindowFrame(dt, pointer, focused, w, h);
+    recording.recorder().RecordWindowFrame(dt, playerPointer, focused, w, h);
+    const PointerInput pointer = attract->FilterPointer(playerPointer);
 
     ++frames;
     world.Step(dt, [&] {
@@ -199,10 +202,11 @@ int RunDesktop(GameApp& app) {
                 frames, world.activeSceneName().c_str(), bench.FramesPerSecond(), bench.Median() * 1000.0,
                 bench.Percentile(0.99) * 1000.0, static_cast<double>(drawCalls) / frames);
   }
-  Input::RemoveSource(&recording.recorder());
+  Input::RemoveSource(attract.get());
   int status = 0;
-  recording.Finish();
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
+  attract.reset();  // a demo still running puts the profile back
+  recording.Finish();
   if (bot) {
     std::printf("%s\n", bot->ResultLine().c_str());
     if (!bot->finished()) status = 1;

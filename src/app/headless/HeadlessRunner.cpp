@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/AttractMode.h"
 #include "app/StateDump.h"
 #include "app/bot/BotPlayer.h"
 #include "app/desktop/AdOverlayView.h"
@@ -41,7 +42,8 @@ int RunHeadless(GameApp& app) {
   InputRecorder recorder;
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
-  Input::AddSource(&recorder);
+  auto attract = std::make_unique<AttractMode>(world, recorder);  // the player's input is what is recorded
+  Input::AddSource(attract.get());
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
   int ran = 0;
   for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) {
@@ -62,6 +64,7 @@ int RunHeadless(GameApp& app) {
   }
 
   int status = 0;
+  if (attract->demoRunning()) Debug::Log("Attract mode: the run ends during the demo");
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
   int warnings = 0, errors = 0;
   for (const LogEntry& e : Debug::Record()) {
@@ -82,7 +85,8 @@ int RunHeadless(GameApp& app) {
       status = 2;
     }
   }
-  Input::RemoveSource(&recorder);
+  Input::RemoveSource(attract.get());
+  attract.reset();  // a demo still running puts the profile back
   app.Shutdown();
   return status;
 }

@@ -219,6 +219,7 @@ struct PreferencesStore::Impl {
   ValueMap values;
   std::set<std::string, std::less<>> dirty;  ///< Keys changed or deleted since the last save.
   bool wipe = false;                         ///< DeleteAll() since the last save.
+  bool held = false;                         ///< HoldSaves(true): nothing is written
   mutable std::set<std::string, std::less<>> kindWarned;
   Statement upsert, remove;
 
@@ -472,9 +473,12 @@ void PreferencesStore::DeleteAll() {
 
 bool PreferencesStore::HasPendingChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
 
+void PreferencesStore::HoldSaves(bool held) { impl_->held = held; }
+bool PreferencesStore::savesHeld() const { return impl_->held; }
+
 bool PreferencesStore::Save() {
   Impl& m = *impl_;
-  if (!HasPendingChanges()) return true;
+  if (!HasPendingChanges() || m.held) return true;
   if (!m.db) {
     m.saveError = m.noDbReason;
     // A read-only store said so once when it opened; every setter saving would repeat it.

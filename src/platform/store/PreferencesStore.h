@@ -82,6 +82,10 @@ public:
   const std::string& SaveError() const;
   /// True when some change has not reached the database yet.
   bool HasPendingChanges() const;
+  /// While held (a demo plays on the profile), Save(), Close() and the destructor write nothing
+  /// and Save() returns true: changes stay in memory for the holder to put back before it lets go.
+  void HoldSaves(bool held);
+  bool savesHeld() const;
 
   /// Every value, sorted by key.
   std::vector<Entry> AllEntries() const;
