@@ -20,7 +20,7 @@ namespace {
 
 // The demo plays the first level: open on every profile, and one the bot wins.
 constexpr int kDemoLevel = 1;
-// Above every screen of the game.
+// Above every screen of the game; under the level's clock and mission title.
 constexpr int kBannerOrder = 1000;
 
 bool AnyAxis(const InputFrame& f) {
@@ -34,7 +34,9 @@ bool AnyAxis(const InputFrame& f) {
 AttractMode::AttractMode(World& world, InputSource& player) : world_(world), player_(player) {}
 
 AttractMode::~AttractMode() {
-  if (state_ != State::Off) EndDemo();
+  if (state_ == State::Off) return;
+  EndDemo();
+  Debug::Log("Attract mode: the run ended during the demo; the player's profile is as it was");
 }
 
 bool AttractMode::OnMainMenu() const {
@@ -89,7 +91,10 @@ void AttractMode::Poll(InputFrame& frame) {
       return;
     case State::Leaving:
       // Back once the menu is up; until then the player's input goes nowhere.
-      if (OnMainMenu()) EndDemo();
+      if (OnMainMenu()) {
+        EndDemo();
+        Debug::Log("Attract mode: back on the main menu with the player's profile as it was");
+      }
       return;
   }
 }
@@ -105,7 +110,7 @@ void AttractMode::StartDemo() {
   ended_ = 0.f;
   GameObject* banner = UiFactory::CreateCanvas(world_, "DemoBanner", kBannerOrder);
   world_.DontDestroyOnLoad(banner);
-  Image* strip = UiFactory::CreatePanel(banner, "Strip", {440.f, 96.f, 400.f, 64.f}, {0.f, 0.f, 0.f, 0.6f});
+  Image* strip = UiFactory::CreatePanel(banner, "Strip", {440.f, 128.f, 400.f, 64.f}, {0.f, 0.f, 0.f, 0.6f});
   strip->raycastTarget = false;
   UiFactory::CreateText(strip->gameObject(), "Text", {0.f, 4.f, 400.f, 34.f}, "DEMO", 30.f, {1.f, 0.85f, 0.2f, 1.f})
       ->raycastTarget = false;
@@ -160,7 +165,6 @@ void AttractMode::EndDemo() {
   Analytics::SetPaused(false);
   state_ = State::Off;
   idle_ = 0.f;
-  Debug::Log("Attract mode: back on the main menu with the player's profile as it was");
 }
 
 }  // namespace sf::app

@@ -11,26 +11,15 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using sf::test::RunGame;
 
-class AttractModeTest : public ::testing::Test {
+class AttractModeTest : public sf::test::RunFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-attract-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::string Read(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
   // The frame of the first log line holding `text`, -1 when none does.
   int LogFrame(const std::string& text) const {
     std::istringstream log(Read(dir + "/data/shiftform.log"));
@@ -51,7 +40,6 @@ protected:
       if (o["path"] == path) return o["active"].get<bool>();
     return false;
   }
-  std::string dir;
 };
 
 // A key at 30 s puts the demo off to 60 s later; a key during the demo ends it, back on the main

@@ -8,34 +8,21 @@
 #include <string>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using sf::test::RunGame;
 using sf::test::RunGameBinary;
 
-class BotRunTest : public ::testing::Test {
+class BotRunTest : public sf::test::RunFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-bot-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::string Read(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
   // The dump with the run's own data folder named alike, the one thing two runs may not share.
   static std::string DumpOf(const std::string& path, const std::string& dataDir) {
     return std::regex_replace(Read(path), std::regex(dataDir), "DATA");
   }
   static constexpr const char* kLevelOne =
       " --scene 'Main_Scene 1' --set-int gameMode=2 --set-int itemselected=1 --set-int level=1 --set-int TutOnce=1";
-  std::string dir;
 };
 
 // From a fresh profile's default start: the splash, the privacy notice, Play, the first rig, the

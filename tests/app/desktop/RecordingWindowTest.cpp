@@ -21,6 +21,7 @@
 #include "platform/ui/UiSystem.h"
 #include "support/GameProcess.h"
 #include "support/GameSceneTest.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ struct FakeInput {
   }
 };
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using sf::test::ReadFile;
 
 class RecordingWindowTest : public sf::test::GameSceneTest {
 protected:
@@ -131,12 +127,12 @@ protected:
   bool WaitForLog(const std::string& line, int seconds) {
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds); std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(100ms))
-      if (Read(dir_ + "/window/shiftform.log").find(line) != std::string::npos) return true;
+      if (ReadFile(dir_ + "/window/shiftform.log").find(line) != std::string::npos) return true;
     return false;
   }
   // The dump without its log (a window logs lines of its own: OpenGL, sound, vsync).
   static nlohmann::json State(const std::string& path) {
-    nlohmann::json j = nlohmann::json::parse(Read(path), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(ReadFile(path), nullptr, false);
     if (j.is_object()) j.erase("log");
     return j;
   }
@@ -190,9 +186,9 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   ASSERT_TRUE(a.is_object()) << "the window run wrote no dump";
   EXPECT_EQ(a["frame"], 420);
   EXPECT_EQ(a["prefs"].value("PrivacyPanel", 0), 1) << "the notice was accepted with the mouse";
-  EXPECT_NE(Read(dir_ + "/window/shiftform.log").find("was closed by the player"), std::string::npos) << "the ad was closed with the mouse";
+  EXPECT_NE(ReadFile(dir_ + "/window/shiftform.log").find("was closed by the player"), std::string::npos) << "the ad was closed with the mouse";
 
-  const std::string script = Read(rec);
+  const std::string script = ReadFile(rec);
   std::set<std::string> steps;
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);)
