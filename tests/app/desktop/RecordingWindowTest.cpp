@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,7 @@ using namespace std::chrono_literals;
 // Xlib's macros would clash with the game's names).
 using Display = struct _XDisplay;
 using KeySym = unsigned long;
-constexpr KeySym XK_Tab = 0xff09, XK_Return = 0xff0d, XK_Escape = 0xff1b, XK_w = 0x0077;
+constexpr KeySym XK_Tab = 0xff09, XK_Return = 0xff0d, XK_Escape = 0xff1b, XK_w = 0x0077, XK_F9 = 0xffc6;
 
 struct FakeInput {
   void* x11 = dlopen("libX11.so.6", RTLD_NOW);
@@ -139,6 +140,7 @@ protected:
 
   FakeInput input_;
   std::string dir_;
+  std::error_code ec_;
 };
 
 // From a fresh profile's default start: the splash, the main menu with its interstitial, whose
@@ -162,6 +164,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   // The window is the design frame one to one: design pixels are window pixels.
   if (WaitForLog("Ad overlay: AdMob interstitial on screen", 60)) {
     const sf::DesignRect close = sf::app::AdOverlayView::ControlRect();
+    input_.Tap(XK_F9);  // a recording of the player's own, saved at the second F9
     input_.Click(640, 300);  // a tap on the ad
     input_.Click(static_cast<int>(close.x + close.width / 2), static_cast<int>(close.y + close.height / 2));
     std::this_thread::sleep_for(300ms);
@@ -178,6 +181,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
     input_.Button(3, true);  // a look drag with the right button
     for (int x = 320; x <= 600; x += 40) input_.MoveTo(x, 320);
     input_.Button(3, false);
+    input_.Tap(XK_F9);
     input_.Tap(XK_Escape);
   }
   session.join();
@@ -197,6 +201,17 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   for (const char* line : {"#! --frames 420\n", "#! --config ", "#! --temp-data\n", " display 1280 720\n", " held down\n",
                            " key down tab\n", " key down w\n", " wheel ", " axis Mouse X "})
     EXPECT_NE(script.find(line), std::string::npos) << "'" << line << "' in the recording:\n" << script.substr(0, 800);
+
+  // F9's file: the session from its start up to the second F9, in the data folder's recordings/.
+  std::vector<fs::path> saved;
+  for (const auto& e : fs::directory_iterator(dir_ + "/window/recordings", ec_)) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u) << "F9 twice saves one recording";
+  EXPECT_EQ(saved[0].extension(), ".input");
+  const std::string f9 = ReadFile(saved[0].string());
+  const auto events = [](const std::string& text) { return text.substr(text.find("\n0 ")); };
+  EXPECT_LT(events(f9).size(), events(script).size());
+  EXPECT_EQ(events(script).rfind(events(f9), 0), 0u) << "the F9 recording is the session up to the second F9";
+  EXPECT_NE(ReadFile(dir_ + "/window/shiftform.log").find("Recording saved: " + saved[0].string()), std::string::npos);
 
   const auto replay = sf::test::RunGame("--headless --input " + rec + " --dump " + dir_ + "/replay.json");
   ASSERT_EQ(replay.status, 0) << replay.out;
