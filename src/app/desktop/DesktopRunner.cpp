@@ -47,6 +47,7 @@ public:
     options_.setFloats.clear();
     options_.setStrings.clear();
     options_.resetProfile = false;
+    options_.tempData = false;  // the profile options bring their own
   }
   InputRecorder& recorder() { return recorder_; }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "app/GameApp.h"
 #include "app/AttractMode.h"
@@ -46,6 +47,8 @@ int RunHeadless(GameApp& app) {
   Input::AddSource(attract.get());
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
   int ran = 0;
+  bool focused = true;
+  int width = 0, height = 0;
   for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) {
     if (!script.recordedInWindow()) {
       world.Step(o.dt);
@@ -54,8 +57,13 @@ int RunHeadless(GameApp& app) {
     // A window recording: the frame as the window gave it, its time step, focus, screen size and
     // pointer, which goes to the UI where the window sends it, after the frame's late updates.
     const InputScript::WindowFrame wf = script.NextWindowFrame(Time::frameCount());
-    if (wf.focus) world.SendApplicationFocus(*wf.focus);
-    if (wf.display) DeviceDisplay::Set(wf.display->first, wf.display->second, static_cast<float>(wf.display->first), 1.f);
+    if (wf.focus) world.SendApplicationFocus(focused = *wf.focus);
+    if (wf.display) {
+      std::tie(width, height) = *wf.display;
+      DeviceDisplay::Set(width, height, static_cast<float>(width), 1.f);
+    }
+    // Recorded again, a window recording stays one.
+    recorder.RecordWindowFrame(wf.dt.value_or(o.dt), wf.pointer, focused, width, height);
     world.Step(wf.dt.value_or(o.dt), [&] { if (getenv("MUT")) return;
       if (!AdOverlayView::HandlePointer(wf.pointer)) UiSystem::Of(world).ProcessPointer(wf.pointer);
       UiDrawList ui;
@@ -78,7 +86,7 @@ int RunHeadless(GameApp& app) {
     if (!bot->finished()) status = 1;  // the level never ended: no result to report
   }
   if (!o.recordFile.empty()) {
-    recorder.AddRunStartOptions(o, ran, true);
+    recorder.AddRunStartOptions(o, ran, !script.recordedInWindow());
     std::string error;
     if (!recorder.Write(o.recordFile, error)) {
       std::fprintf(stderr, "shiftform: %s\n", error.c_str());

@@ -35,6 +35,7 @@ void InputRecorder::AddRunStartOptions(const Options& o, int64_t frames, bool fi
   if (!o.scene.empty()) AddStartOption("--scene", o.scene);
   if (fixedStep) AddStartOption("--dt", Exact(o.dt));
   AddStartOption("--frames", std::to_string(frames));
+  if (o.tempData) AddStartOption("--temp-data");
   if (o.resetProfile) AddStartOption("--reset-profile");
   if (o.offline) AddStartOption("--offline");
   if (!o.configFile.empty()) AddStartOption("--config", o.configFile);
