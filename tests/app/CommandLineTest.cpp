@@ -16,7 +16,7 @@ ParseResult Parse(std::vector<const char*> args) {
 
 TEST(CommandLineTest, ReadsEveryRunnerFlag) {
   ParseResult r = Parse({"--headless", "--scene", "Main_Scene 1", "--frames", "30", "--dt", "0.02", "--seed", "9",
-                         "--data-dir", "/tmp/x", "--input", "in.txt", "--dump", "out.json", "--set-int", "coins=120",
+                         "--data-dir", "/tmp/x", "--temp-data", "--input", "in.txt", "--dump", "out.json", "--set-int", "coins=120",
                          "--set-float", "sound=0.5", "--set-string", "unlockedItems=0,3", "--print-prefs"});
   ASSERT_EQ(r.error, "");
   const Options& o = r.options;
@@ -26,6 +26,7 @@ TEST(CommandLineTest, ReadsEveryRunnerFlag) {
   EXPECT_FLOAT_EQ(o.dt, 0.02f);
   EXPECT_EQ(o.seed, 9u);
   EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_TRUE(o.tempData);
   ASSERT_EQ(o.setInts.size(), 1u);
   EXPECT_EQ(o.setInts[0], (std::pair<std::string, int>{"coins", 120}));
   EXPECT_EQ(o.setStrings[0].second, "0,3") << "only the first '=' splits";

@@ -91,3 +91,21 @@ TEST_F(HeadlessRunTest, SameSeedSameRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// --temp-data (what a window recording's replay runs on): the run keeps its profile and log in a
+// temporary folder of its own and leaves nothing behind, neither there nor in the player's folders.
+TEST_F(HeadlessRunTest, TemporaryDataFolderIsUsedAndRemoved) {
+  fs::create_directories(dir + "/tmp");
+  const std::string env = "TMPDIR=" + dir + "/tmp XDG_DATA_HOME=" + dir + "/home XDG_STATE_HOME=" + dir + "/state";
+  const Result r = sf::test::RunGameBinary("--headless --temp-data --verbose --frames 3 --set-int coins=5 --print-prefs", env);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("saved data in " + dir + "/tmp/shiftform-"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"coins\": 5"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir + "/tmp")) << "the temporary folder is removed";
+  EXPECT_FALSE(fs::exists(dir + "/home/shiftform")) << "the player's data folder is not touched";
+  EXPECT_FALSE(fs::exists(dir + "/state/shiftform"));
+}
+
+}  // namespace
