@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ namespace fs = std::filesystem;
 using Result = sf::test::GameRun;
 using sf::test::RunGame;
 
-class HeadlessRunTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string dir;
-};
+class HeadlessRunTest : public sf::test::RunFolderTest {};
 
 TEST_F(HeadlessRunTest, PreferencesSetInOneProcessArePrintedByTheNext) {
   Result set = RunGame("--headless --frames 5 --data-dir " + dir + " --set-int coins=120 --set-string unlockedItems=0,3");
