@@ -45,11 +45,13 @@ std::string UsageText() {
       "  --dt S                  headless seconds per frame (default 1/60)\n"
       "  --seed N                random seed (default 1)\n"
       "  --data-dir DIR          keep saved data and logs in DIR\n"
+      "  --temp-data             keep saved data and logs in a new temporary folder, removed at the end\n"
       "  --config FILE           deployment settings laid over data/deployment.json, key by key\n"
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --bot                   the game plays itself: menus, one level to its end, then prints the result line\n"
-      "  --record FILE           headless: write the run's input, seed and start options as a script for --input\n"
+      "  --record FILE           write the run's input, seed and start options as a script for --input (in a window\n"
+      "                          also every frame's time step and the starting profile; F9 records into recordings/)\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
       "  --reset-profile         delete every saved preference (but the controls, display and sound options) before the run\n"
       "  --print-prefs           print every preference as JSON and exit (after a headless run, if any)\n"
@@ -87,6 +89,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--bot") o.bot = true;
+    else if (a == "--temp-data") o.tempData = true;
     else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
     } else if (a == "--frames") {
@@ -149,7 +152,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (o.windowed && o.fullscreen) return fail("--windowed and --fullscreen exclude each other");
-  if (!o.recordFile.empty() && !o.headless) return fail("--record needs --headless (window runs step at the display's pace)");
   return r;
 }
 

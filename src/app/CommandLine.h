@@ -18,11 +18,12 @@ struct Options {
   uint64_t seed = 1;
   bool seedGiven = false;
   std::string dataDir;         ///< overrides the data and state folders
+  bool tempData = false;       ///< data and state in a new temporary folder, removed at the end (unless dataDir is given)
   std::string configFile;      ///< deployment settings overlay
   std::string inputFile;       ///< headless input script
   std::string dumpFile;        ///< headless JSON state dump
   bool bot = false;            ///< the game's own player plays one level and prints its result
-  std::string recordFile;      ///< headless: write the run's input as a replayable input script
+  std::string recordFile;      ///< write the run's input (in a window also its frame times) as a replayable input script
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, float>> setFloats;
   std::vector<std::pair<std::string, std::string>> setStrings;

@@ -1,6 +1,10 @@
 #include "app/GameApp.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
@@ -27,6 +31,16 @@ GameApp::~GameApp() { Shutdown(); }
 
 int GameApp::Startup() {
   if (options_.verbose) Debug::SetEchoLevel(LogLevel::Info);
+  if (options_.tempData && options_.dataDir.empty()) {
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "shiftform-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data())) {
+      std::fprintf(stderr, "shiftform: no temporary data folder could be made (%s); give one with --data-dir\n",
+                   std::strerror(errno));
+      return 2;
+    }
+    tempData_ = options_.dataDir = folder;
+  }
   DataFolders::Init(options_.dataDir);
   Debug::SetLogFolder(DataFolders::State());
   const std::string gameData = GameDataFolder();
@@ -103,6 +117,10 @@ void GameApp::Shutdown() {
   world_.reset();
   WebFetch::Shutdown();  // no worker may outlive main()
   PreferencesStore::Shared().Save();
+  if (!tempData_.empty()) {
+    std::error_code ec;  // the open database and log file go with their folder
+    std::filesystem::remove_all(tempData_, ec);
+  }
 }
 
 }  // namespace sf::app

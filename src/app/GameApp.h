@@ -32,6 +32,7 @@ public:
 
 private:
   Options options_;
+  std::string tempData_;  ///< the --temp-data folder, removed at shut-down
   std::unique_ptr<World> world_;
   bool shutDown_ = false;
 };

@@ -356,7 +356,8 @@ void BuildTraffic(World& w, GameObject* parent, const CityLayout& c, std::mt1993
     car->setTag(TrafficTag(k));
     CarModel model = BuildCarModel(w, car, look, "Model");
     model.root->transform()->setLocalPosition({0.f, model.wheelRadius - model.wheelY - carY, 0.f});
-    Solid(car, {look.carWidth, look.carHeight, look.carLength}, {0.f, 0.2f, 0.f});
+    // Traffic drives about: an obstacle, never ground, from its first frame on.
+    Solid(car, {look.carWidth, look.carHeight, look.carLength}, {0.f, 0.2f, 0.f})->navigationStatic = false;
     auto* drive = car->AddComponent<MoveAiPointsScript>();
     drive->target = points[(seg + 1) % points.size()]->transform();
     drive->speed = 7.f + (k % 3) * 2.f;

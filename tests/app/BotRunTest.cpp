@@ -8,27 +8,15 @@
 #include <string>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using sf::test::RunGame;
 using sf::test::RunGameBinary;
 
-class BotRunTest : public ::testing::Test {
+class BotRunTest : public sf::test::RunFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-bot-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::string Read(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-  }
   // The dump with the run's own data folder named alike, the one thing two runs may not share.
   static std::string DumpOf(const std::string& path, const std::string& dataDir) {
     return std::regex_replace(Read(path), std::regex(dataDir), "DATA");
@@ -52,7 +40,6 @@ protected:
     EXPECT_GE(std::stoi(m[3]), 1);
     EXPECT_GE(std::stoi(m[4]), c.enemies) << "at least a shot an enemy";
   }
-  std::string dir;
 };
 
 // From a fresh profile's default start: the splash, the privacy notice, Play, the first rig, the
@@ -108,13 +95,10 @@ TEST_F(BotRunTest, ARecordedBotRunReplaysToTheSameDump) {
   EXPECT_NE(DumpOf(dir + "/c.json", dir + "/c"), a);
 }
 
-TEST_F(BotRunTest, RecordingBadPathsAndWindowRunsAreRefused) {
+TEST_F(BotRunTest, RecordingToABadPathIsRefused) {
   const auto folder = RunGameBinary("--headless --frames 5 --data-dir " + dir + "/data --record " + dir + "/no/such/folder/run.input");
   EXPECT_EQ(folder.status, 2) << folder.out;
   EXPECT_NE(folder.out.find("cannot write the recording"), std::string::npos) << folder.out;
-  const auto window = RunGameBinary("--record " + dir + "/run.input");
-  EXPECT_EQ(window.status, 2) << window.out;
-  EXPECT_NE(window.out.find("--record needs --headless"), std::string::npos) << window.out;
 }
 
 }  // namespace

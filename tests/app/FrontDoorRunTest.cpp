@@ -9,20 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using sf::test::RunGame;
 
-class FrontDoorRunTest : public ::testing::Test {
+class FrontDoorRunTest : public sf::test::RunFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-door-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
   nlohmann::json Dump(const std::string& name) {
     std::ifstream f(dir + "/" + name);
     return nlohmann::json::parse(f, nullptr, false);
@@ -32,7 +26,6 @@ protected:
       if (o["path"] == path) return o["active"].get<bool>();
     return false;
   }
-  std::string dir;
 };
 
 TEST_F(FrontDoorRunTest, SplashThenMenuAcceptedNoticeAndEscapeToTheExitQuestion) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameProcess.h"
+#include "support/RunFolderTest.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ namespace fs = std::filesystem;
 using Result = sf::test::GameRun;
 using sf::test::RunGame;
 
-class HeadlessRunTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-run-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string dir;
-};
+class HeadlessRunTest : public sf::test::RunFolderTest {};
 
 TEST_F(HeadlessRunTest, PreferencesSetInOneProcessArePrintedByTheNext) {
   Result set = RunGame("--headless --frames 5 --data-dir " + dir + " --set-int coins=120 --set-string unlockedItems=0,3");
@@ -88,6 +80,24 @@ TEST_F(HeadlessRunTest, SameSeedSameRun) {
   };
   EXPECT_EQ(dumpOf("a.json", 5), dumpOf("b.json", 5));
   EXPECT_NE(dumpOf("a.json", 5), dumpOf("c.json", 6));
+}
+
+}  // namespace
+
+namespace {
+
+// --temp-data (what a window recording's replay runs on): the run keeps its profile and log in a
+// temporary folder of its own and leaves nothing behind, neither there nor in the player's folders.
+TEST_F(HeadlessRunTest, TemporaryDataFolderIsUsedAndRemoved) {
+  fs::create_directories(dir + "/tmp");
+  const std::string env = "TMPDIR=" + dir + "/tmp XDG_DATA_HOME=" + dir + "/home XDG_STATE_HOME=" + dir + "/state";
+  const Result r = sf::test::RunGameBinary("--headless --temp-data --verbose --frames 3 --set-int coins=5 --print-prefs", env);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("saved data in " + dir + "/tmp/shiftform-"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"coins\": 5"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_empty(dir + "/tmp")) << "the temporary folder is removed";
+  EXPECT_FALSE(fs::exists(dir + "/home/shiftform")) << "the player's data folder is not touched";
+  EXPECT_FALSE(fs::exists(dir + "/state/shiftform"));
 }
 
 }  // namespace

@@ -8,18 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/RunFolderTest.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 
-class LogEchoTest : public ::testing::Test {
+class LogEchoTest : public sf::test::RunFolderTest {
 protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-echo-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
   /// stderr of a short headless run of the gameplay scene on a fresh profile.
   std::string Stderr(const std::string& extra) const {
     const std::string cmd = std::string(SHIFTFORM_BINARY) + " --headless --scene 'Main_Scene 1' --frames 3 --data-dir " + dir +
@@ -39,7 +34,6 @@ protected:
     s << in.rdbuf();
     return s.str();
   }
-  std::string dir;
 };
 
 TEST_F(LogEchoTest, TheTerminalShowsWarningsAndErrorsUnlessVerbose) {

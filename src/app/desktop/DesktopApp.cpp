@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -86,6 +87,7 @@ bool DesktopApp::PollEvents() {
         case SDL_SCANCODE_F11: window_->ToggleFullscreen(); break;
         case SDL_SCANCODE_F12: screenshotRequested_ = true; break;
         case SDL_SCANCODE_F3: overlay_ = !overlay_; break;
+        case SDL_SCANCODE_F9: recordToggle_ = true; break;
         default: break;
       }
     }
@@ -108,6 +110,7 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   ui_->BeginFrame(uiBox_);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
+  std::vector<std::string> lines;
   if (overlay_) {
     char fps[64], times[96], calls[96];
     std::snprintf(fps, sizeof fps, "%.1f FPS", frameTimes_.FramesPerSecond());
@@ -115,8 +118,10 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
                   frameTimes_.Percentile(0.99) * 1000.0);
     std::snprintf(calls, sizeof calls, "%d draw calls, %d meshes, quality %d", stats_.DrawCalls(),
                   renderer_->LastStats().instances, GraphicsQuality::Level());
-    ui_->DrawOverlay({fps, times, calls});
+    lines = {fps, times, calls};
   }
+  if (!note_.empty()) lines.push_back(note_);
+  if (!lines.empty()) ui_->DrawOverlay(lines);
   stats_.uiDrawCalls = ui_->Render();
   stats_.world = renderer_->LastStats();
   TakeRequestedScreenshot();
@@ -155,17 +160,22 @@ bool DesktopApp::SaveScreenshot(const std::string& path) const {
 
 std::string DesktopApp::ScreenshotFolder() { return DataFolders::Data() + "/screenshots"; }
 
-void DesktopApp::TakeRequestedScreenshot() {
-  if (!screenshotRequested_) return;
-  screenshotRequested_ = false;
+std::string DesktopApp::StampedPath(const std::string& folder, const std::string& name, const std::string& extension) {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string path = ScreenshotFolder() + "/shiftform-" + stamp + ".png";
-  for (int n = 2; std::filesystem::exists(path); ++n)
-    path = ScreenshotFolder() + "/shiftform-" + stamp + "-" + std::to_string(n) + ".png";
+  const std::string base = folder + "/" + name + "-" + stamp;
+  std::string path = base + extension;
+  for (int n = 2; std::filesystem::exists(path); ++n) path = base + "-" + std::to_string(n) + extension;
+  return path;
+}
+
+void DesktopApp::TakeRequestedScreenshot() {
+  if (!screenshotRequested_) return;
+  screenshotRequested_ = false;
+  const std::string path = StampedPath(ScreenshotFolder(), "shiftform", ".png");
   if (SaveScreenshot(path)) Debug::Log("Screenshot saved: " + path);
 }
 

@@ -3,9 +3,10 @@
 // main() opens it, then each frame: PollEvents(), run the game, Draw(frame, ui), Present().
 //
 //   F11  full screen on/off      F12  screenshot into the data folder's screenshots/
-//   F3   frame-rate overlay
+//   F3   frame-rate overlay       F9   start / stop a recording (the runner keeps it)
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameLimiter.h"
@@ -42,7 +43,8 @@ public:
   void Close();
   bool IsOpen() const;
 
-  /// Reads this frame's window and device events into Input(). Handles F11, F12 and F3 itself.
+  /// Reads this frame's window and device events into Input(). Handles F11, F12 and F3 itself;
+  /// F9 is left to the runner (TakeRecordToggle).
   /// Returns false once the window has been closed.
   bool PollEvents();
   const InputSnapshot& Input() const { return input_; }
@@ -62,6 +64,10 @@ public:
 
   /// Hides and holds the pointer; mouse motion keeps arriving as relative motion.
   void SetPointerCaptured(bool captured);
+  /// True once after F9 was pressed.
+  bool TakeRecordToggle() { return std::exchange(recordToggle_, false); }
+  /// A short line drawn in the overlay's corner (with or without the overlay); "" hides it.
+  void SetNote(std::string note) { note_ = std::move(note); }
   void SetOverlayVisible(bool visible) { overlay_ = visible; }
   bool OverlayVisible() const { return overlay_; }
 
@@ -73,6 +79,9 @@ public:
   const Letterbox& UiBox() const { return uiBox_; }
   /// Where F12 writes: "<data folder>/screenshots".
   static std::string ScreenshotFolder();
+  /// "<folder>/<name>-YYYYMMDD-HHMMSS<extension>" in local time, with "-2", "-3" ... added when
+  /// that file exists already.
+  static std::string StampedPath(const std::string& folder, const std::string& name, const std::string& extension);
 
 private:
   void UpdateBoxes();
@@ -92,6 +101,8 @@ private:
   bool overlay_ = false;
   int frameRateCap_ = 0;
   bool screenshotRequested_ = false;
+  bool recordToggle_ = false;
+  std::string note_;
 };
 
 }  // namespace sf::desktop

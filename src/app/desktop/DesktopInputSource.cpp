@@ -72,11 +72,13 @@ InputDevice DesktopInputSource::DeviceUsed(const desktop::InputSnapshot& s) {
 void DesktopInputSource::Poll(InputFrame& frame) {
   const desktop::InputSnapshot& s = snapshot_;
   frame.device = DeviceUsed(s);
+  offered_.clear();
   if (InputBindings::CapturingKey()) {
     // The controls page waits for a key: it goes to the page, and the game hears nothing of the
     // keyboard meanwhile (the key would otherwise also do its old job).
     for (const std::string& name : s.keys.down) {
       InputBindings::OfferKey(name);
+      offered_ = name;
       swallowed_.insert(name);
       break;
     }

@@ -37,6 +37,8 @@ public:
   /// `snapshot` is read at every poll; `world` decides whether the pointer is over the UI.
   DesktopInputSource(const desktop::InputSnapshot& snapshot, World& world) : snapshot_(snapshot), world_(world) {}
   void Poll(InputFrame& frame) override;
+  /// The key the last Poll gave to the controls page's key capture, "" when none.
+  const std::string& offeredKey() const { return offered_; }
   /// The device the player used in `snapshot`'s frame, or None.
   static InputDevice DeviceUsed(const desktop::InputSnapshot& snapshot);
 
@@ -52,6 +54,7 @@ private:
   /// Keys handed to a key capture, ignored until they are let go (else the key would do its
   /// old job the moment the capture ends).
   std::set<std::string, std::less<>> swallowed_;
+  std::string offered_;
   World& world_;
 };
 

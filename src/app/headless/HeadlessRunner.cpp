@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "app/GameApp.h"
+#include "app/AttractMode.h"
 #include "app/StateDump.h"
 #include "app/bot/BotPlayer.h"
+#include "app/desktop/AdOverlayView.h"
 #include "app/headless/InputRecorder.h"
 #include "app/headless/InputScript.h"
 #include "platform/core/Application.h"
@@ -13,32 +16,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/DeviceDisplay.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sf::app {
 namespace {
 
 // A bot without --frames plays until its level ends, or gives up after this many frames.
 constexpr int kBotFrameCap = 60 * 60 * 15;
-
-// The start options that make a replay begin where the recorded run began.
-void AddStartOptions(const Options& o, int frames, InputRecorder& rec) {
-  char dt[32];
-  std::snprintf(dt, sizeof dt, "%.9g", static_cast<double>(o.dt));
-  rec.AddStartOption("--seed", std::to_string(o.seed));
-  if (!o.scene.empty()) rec.AddStartOption("--scene", o.scene);
-  rec.AddStartOption("--dt", dt);
-  rec.AddStartOption("--frames", std::to_string(frames));
-  if (o.resetProfile) rec.AddStartOption("--reset-profile");
-  if (o.offline) rec.AddStartOption("--offline");
-  if (!o.configFile.empty()) rec.AddStartOption("--config", o.configFile);
-  for (const auto& [k, v] : o.setInts) rec.AddStartOption("--set-int", k + "=" + std::to_string(v));
-  for (const auto& [k, v] : o.setFloats) {
-    char f[32];
-    std::snprintf(f, sizeof f, "%.9g", static_cast<double>(v));
-    rec.AddStartOption("--set-float", k + "=" + f);
-  }
-  for (const auto& [k, v] : o.setStrings) rec.AddStartOption("--set-string", k + "=" + v);
-}
 
 }  // namespace
 
@@ -58,12 +43,36 @@ int RunHeadless(GameApp& app) {
   InputRecorder recorder;
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
-  Input::AddSource(&recorder);
+  auto attract = std::make_unique<AttractMode>(world, recorder);  // the player's input is what is recorded
+  Input::AddSource(attract.get());
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
   int ran = 0;
-  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) world.Step(o.dt);
+  bool focused = true;
+  int width = 0, height = 0;
+  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) {
+    if (!script.recordedInWindow()) {
+      world.Step(o.dt);
+      continue;
+    }
+    // A window recording: the frame as the window gave it, its time step, focus, screen size and
+    // pointer, which goes to the UI where the window sends it, after the frame's late updates.
+    const InputScript::WindowFrame wf = script.NextWindowFrame(Time::frameCount());
+    if (wf.focus) world.SendApplicationFocus(focused = *wf.focus);
+    if (wf.display) {
+      std::tie(width, height) = *wf.display;
+      DeviceDisplay::Set(width, height, static_cast<float>(width), 1.f);
+    }
+    // Recorded again, a window recording stays one.
+    recorder.RecordWindowFrame(wf.dt.value_or(o.dt), wf.pointer, focused, width, height);
+    world.Step(wf.dt.value_or(o.dt), [&] { if (getenv("MUT")) return;
+      if (!AdOverlayView::HandlePointer(wf.pointer)) UiSystem::Of(world).ProcessPointer(wf.pointer);
+      UiDrawList ui;
+      UiSystem::Of(world).BuildDrawList(ui);
+    });
+  }
 
   int status = 0;
+  if (attract->demoRunning()) Debug::Log("Attract mode: the run ends during the demo");
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
   int warnings = 0, errors = 0;
   for (const LogEntry& e : Debug::Record()) {
@@ -77,14 +86,15 @@ int RunHeadless(GameApp& app) {
     if (!bot->finished()) status = 1;  // the level never ended: no result to report
   }
   if (!o.recordFile.empty()) {
-    AddStartOptions(o, ran, recorder);
+    recorder.AddRunStartOptions(o, ran, !script.recordedInWindow());
     std::string error;
     if (!recorder.Write(o.recordFile, error)) {
       std::fprintf(stderr, "shiftform: %s\n", error.c_str());
       status = 2;
     }
   }
-  Input::RemoveSource(&recorder);
+  Input::RemoveSource(attract.get());
+  attract.reset();  // a demo still running puts the profile back
   app.Shutdown();
   return status;
 }

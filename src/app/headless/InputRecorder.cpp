@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/headless/InputScript.h"
 #include "platform/core/Time.h"
 
 namespace sf::app {
@@ -18,8 +19,45 @@ std::string Exact(float v) {
 
 }  // namespace
 
+void InputRecorder::Event(int64_t frame, const std::string& text) {
+  events_ += std::to_string(frame);
+  events_ += ' ';
+  events_ += text;
+  events_ += '\n';
+}
+
 void InputRecorder::AddStartOption(const std::string& flag, const std::string& value) {
   header_.push_back("#! " + flag + (value.empty() ? "" : " " + value));
+}
+
+void InputRecorder::AddRunStartOptions(const Options& o, int64_t frames, bool fixedStep) {
+  AddStartOption("--seed", std::to_string(o.seed));
+  if (!o.scene.empty()) AddStartOption("--scene", o.scene);
+  if (fixedStep) AddStartOption("--dt", Exact(o.dt));
+  AddStartOption("--frames", std::to_string(frames));
+  if (o.tempData) AddStartOption("--temp-data");
+  if (o.resetProfile) AddStartOption("--reset-profile");
+  if (o.offline) AddStartOption("--offline");
+  if (!o.configFile.empty()) AddStartOption("--config", o.configFile);
+  for (const auto& [k, v] : o.setInts) AddStartOption("--set-int", k + "=" + std::to_string(v));
+  for (const auto& [k, v] : o.setFloats) AddStartOption("--set-float", k + "=" + Exact(v));
+  for (const auto& [k, v] : o.setStrings) AddStartOption("--set-string", k + "=" + v);
+}
+
+void InputRecorder::AddProfileStartOptions(const std::vector<PreferencesStore::Entry>& profile) {
+  // A replay must never overwrite the profile of whoever replays it.
+  AddStartOption("--temp-data");
+  AddStartOption("--reset-profile");
+  for (const PreferencesStore::Entry& e : profile) {
+    if (e.text.find_first_of("\r\n") != std::string::npos) {  // would end its header line early
+      header_.push_back("# left out: the preference " + e.key + ", whose text holds a line break");
+      continue;
+    }
+    const char* flag = e.kind == PreferencesStore::Kind::Int     ? "--set-int"
+                       : e.kind == PreferencesStore::Kind::Float ? "--set-float"
+                                                                 : "--set-string";
+    AddStartOption(flag, e.key + "=" + e.text);
+  }
 }
 
 void InputRecorder::Poll(InputFrame& frame) {
@@ -36,22 +74,25 @@ void InputRecorder::Poll(InputFrame& frame) {
     merged.clicks.insert(merged.clicks.end(), f.clicks.begin(), f.clicks.end());
     if (f.device != InputDevice::None) merged.device = f.device;
   }
-  const std::string at = std::to_string(Time::frameCount() - 1) + " ";  // as InputScript counts
+  const int64_t at = Time::frameCount() - 1;  // as InputScript counts
   for (KeyCode k : keys_)
-    if (!merged.keys.count(k)) events_.push_back(at + "key up " + std::string(KeyName(k)));
+    if (!merged.keys.count(k)) Event(at, "key up " + std::string(KeyName(k)));
   for (KeyCode k : merged.keys)
-    if (!keys_.count(k)) events_.push_back(at + "key down " + std::string(KeyName(k)));
+    if (!keys_.count(k)) Event(at, "key down " + std::string(KeyName(k)));
   for (const std::string& b : buttons_)
-    if (!merged.buttons.count(b)) events_.push_back(at + "button up " + b);
+    if (!merged.buttons.count(b)) Event(at, "button up " + b);
   for (const std::string& b : merged.buttons)
-    if (!buttons_.count(b)) events_.push_back(at + "button down " + b);
+    if (!buttons_.count(b)) Event(at, "button down " + b);
   for (const auto& [name, v] : axes_)
-    if (v != 0.f && !merged.axes.count(name)) events_.push_back(at + "axis " + name + " 0");
+    if (v != 0.f && !merged.axes.count(name)) Event(at, "axis " + name + " 0");
   for (const auto& [name, v] : merged.axes) {
     const auto was = axes_.find(name);
-    if (was == axes_.end() ? v != 0.f : was->second != v) events_.push_back(at + "axis " + name + " " + Exact(v));
+    if (was == axes_.end() ? v != 0.f : was->second != v) Event(at, "axis " + name + " " + Exact(v));
   }
-  for (const std::string& c : merged.clicks) events_.push_back(at + "click " + c);
+  for (const std::string& c : merged.clicks) Event(at, "click " + c);
+  // The device shows in the on-screen labels; the game keeps the last one reported.
+  if (merged.device != InputDevice::None && merged.device != device_) Event(at, std::string("device ") + InputScript::DeviceName(merged.device));
+  if (merged.device != InputDevice::None) device_ = merged.device;
   keys_ = merged.keys;
   buttons_ = merged.buttons;
   axes_ = merged.axes;
@@ -63,12 +104,40 @@ void InputRecorder::Poll(InputFrame& frame) {
   if (merged.device != InputDevice::None) frame.device = merged.device;
 }
 
+void InputRecorder::RecordWindowFrame(float dt, const PointerInput& pointer, bool focused, int width, int height) {
+  const int64_t at = Time::frameCount();  // the frame about to run, counted from 0
+  ++windowFrames_;
+  Event(at, "dt " + Exact(dt));
+  // The replay keeps where the pointer is and what it holds; a press, a release and the wheel
+  // belong to their frame alone.
+  PointerInput kept = pointer_;
+  kept.down = kept.up = false;
+  kept.wheel = 0.f;
+  if (pointer.present != kept.present || pointer.position != kept.position || pointer.held != kept.held || pointer.down ||
+      pointer.up || pointer.wheel != 0.f) {
+    std::string line = "pointer " + Exact(pointer.position.x) + " " + Exact(pointer.position.y);
+    if (pointer.held) line += " held";
+    if (pointer.down) line += " down";
+    if (pointer.up) line += " up";
+    if (!pointer.present) line += " away";
+    if (pointer.wheel != 0.f) line += " wheel " + Exact(pointer.wheel);
+    Event(at, line);
+  }
+  pointer_ = pointer;
+  if (focused != focused_) Event(at, focused ? "focus on" : "focus off");
+  focused_ = focused;
+  if (width != width_ || height != height_) Event(at, "display " + std::to_string(width) + " " + std::to_string(height));
+  width_ = width;
+  height_ = height;
+}
+
+void InputRecorder::RecordOfferedKey(const std::string& name) { Event(Time::frameCount() - 1, "offer " + name); }
+
 std::string InputRecorder::Text() const {
   std::string out = "# A recorded run: replay it with shiftform --headless --input FILE. The \"#!\" lines are its start\n"
                     "# options, read ahead of the command line's; FRAME counts from 0.\n";
   for (const std::string& h : header_) out += h + "\n";
-  for (const std::string& e : events_) out += e + "\n";
-  return out;
+  return out + events_;
 }
 
 bool InputRecorder::Write(const std::string& path, std::string& error) const {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/Time.h"
+#include "platform/input/InputBindings.h"
 
 namespace sf::app {
 namespace {
@@ -33,11 +34,79 @@ std::string Word(const std::string& s, std::string& rest) {
   return t.substr(0, sp);
 }
 
+bool ParseNumber(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, int lo, int hi, int& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size() && out >= lo && out <= hi;
+}
+
 }  // namespace
+
+const char* InputScript::DeviceName(InputDevice d) {
+  switch (d) {
+    case InputDevice::KeyboardMouse: return "keyboard";
+    case InputDevice::Touch: return "touch";
+    case InputDevice::Gamepad: return "gamepad";
+    case InputDevice::None: break;
+  }
+  return "";
+}
+
+bool InputScript::ParseWindowLine(const std::string& kind, const std::string& rest, Event& ev, std::string& why) {
+  std::string more;
+  if (kind == "offer") {
+    ev.kind = Event::Kind::Offer;
+    ev.name = rest;
+    if (rest.empty()) why = "missing the key name";
+  } else if (kind == "device") {
+    for (InputDevice d : {InputDevice::KeyboardMouse, InputDevice::Touch, InputDevice::Gamepad})
+      if (rest == DeviceName(d)) ev.device = d;
+    ev.kind = Event::Kind::Device;
+    if (ev.device == InputDevice::None) why = "unknown device '" + rest + "' (keyboard, touch or gamepad)";
+  } else if (kind == "dt") {
+    ev.kind = Event::Kind::Step;
+    if (!ParseNumber(rest, ev.value) || ev.value < 0.f || ev.value > 1.f) why = "the time step must be seconds in [0, 1]";
+  } else if (kind == "focus") {
+    ev.kind = Event::Kind::Focus;
+    ev.on = rest == "on";
+    if (rest != "on" && rest != "off") why = "expected 'focus on' or 'focus off'";
+  } else if (kind == "display") {
+    ev.kind = Event::Kind::Display;
+    const std::string w = Word(rest, more);
+    if (!ParseCount(w, 0, 1 << 16, ev.width) || !ParseCount(more, 0, 1 << 16, ev.height))
+      why = "expected 'display WIDTH HEIGHT' in pixels";
+  } else if (kind == "pointer") {
+    ev.kind = Event::Kind::Pointer;
+    PointerInput& p = ev.pointer;
+    p.present = true;
+    const std::string x = Word(rest, more);
+    const std::string y = Word(more, more);
+    if (!ParseNumber(x, p.position.x) || !ParseNumber(y, p.position.y)) why = "expected 'pointer X Y' in design pixels";
+    while (why.empty() && !more.empty()) {
+      const std::string flag = Word(more, more);
+      if (flag == "held") p.held = true;
+      else if (flag == "down") p.down = true;
+      else if (flag == "up") p.up = true;
+      else if (flag == "away") p.present = false;
+      else if (flag != "wheel" || !ParseNumber(Word(more, more), p.wheel)) why = "unknown pointer state '" + flag + "'";
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
   events_.clear();
   next_ = 0;
+  nextWindow_ = 0;
+  recordedInWindow_ = false;
+  pointer_ = {};
   // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of line 1.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
   std::istringstream in(std::string_view(text).starts_with(kBom) ? text.substr(kBom.size()) : text);
@@ -86,8 +155,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
       if (rest.empty()) return bad("missing the object path");
       ev.name = rest;
       ev.kind = Event::Kind::Click;
+    } else if (std::string why; ParseWindowLine(kind, rest, ev, why)) {
+      if (!why.empty()) return bad(why);
+      recordedInWindow_ = recordedInWindow_ || ev.kind == Event::Kind::Step;
     } else {
-      return bad("unknown event '" + kind + "' (key, button, axis or click)");
+      return bad("unknown event '" + kind + "' (key, button, axis, click, offer, device, dt, pointer, focus or display)");
     }
     events_.push_back(std::move(ev));
   }
@@ -148,11 +220,38 @@ void InputScript::Poll(InputFrame& frame) {
       case Event::Kind::ButtonUp: buttons_.erase(e.name); break;
       case Event::Kind::Axis: axes_[e.name] = e.value; break;
       case Event::Kind::Click: frame.clicks.push_back(e.name); break;
+      case Event::Kind::Device: frame.device = e.device; break;
+      case Event::Kind::Offer: InputBindings::OfferKey(e.name); break;
+      default: break;  // what the window gave the frame: NextWindowFrame
     }
   }
   frame.keys.insert(keys_.begin(), keys_.end());
   frame.buttons.insert(buttons_.begin(), buttons_.end());
   for (const auto& [k, v] : axes_) frame.axes[k] = v;
+}
+
+}  // namespace sf::app
+
+namespace sf::app {
+
+InputScript::WindowFrame InputScript::NextWindowFrame(int64_t index) {
+  WindowFrame out;
+  // Presses, releases and wheel notches last one frame; where the pointer is and what it holds
+  // stay until the next line.
+  pointer_.down = pointer_.up = false;
+  pointer_.wheel = 0.f;
+  while (nextWindow_ < events_.size() && events_[nextWindow_].frame <= index) {
+    const Event& e = events_[nextWindow_++];
+    switch (e.kind) {
+      case Event::Kind::Step: out.dt = e.value; break;
+      case Event::Kind::Pointer: pointer_ = e.pointer; break;
+      case Event::Kind::Focus: out.focus = e.on; break;
+      case Event::Kind::Display: out.display = std::pair{e.width, e.height}; break;
+      default: break;
+    }
+  }
+  out.pointer = pointer_;
+  return out;
 }
 
 }  // namespace sf::app

@@ -39,9 +39,10 @@ Capture& KeyCapture() {
 }
 
 // The menus move the focus with Tab and the arrows and press with Enter; the app keeps F3 (frame
-// rate), F11 (full screen) and F12 (screenshot). Giving one of them to an action would steal it.
+// rate), F9 (recording), F11 (full screen) and F12 (screenshot). Giving one of them to an action
+// would steal it.
 bool KeptKey(const std::string& key) {
-  static const char* kept[] = {"return", "tab", "up", "down", "left", "right", "f3", "f11", "f12"};
+  static const char* kept[] = {"return", "tab", "up", "down", "left", "right", "f3", "f9", "f11", "f12"};
   return std::find(std::begin(kept), std::end(kept), key) != std::end(kept);
 }
 

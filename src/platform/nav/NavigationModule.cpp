@@ -1,6 +1,7 @@
 #include "platform/nav/NavigationModule.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Debug.h"
@@ -24,9 +25,14 @@ NavigationModule* NavigationModule::Of(World* world) {
 bool NavigationModule::Build() {
   buildWanted_ = false;
   NavMeshSource source;
+  std::vector<std::string> moved;
   for (Collider* c : world_.FindObjectsOfType<Collider>(false)) {
-    if (!c->isActiveAndEnabled() || !c->isStaticGeometry()) continue;
+    if (!c->isActiveAndEnabled()) continue;
     if (c->gameObject()->GetComponentInParent<NavMeshAgent>()) continue;  // walkers are not ground
+    if (!c->isStaticGeometry()) {
+      if (c->navigationStatic && !c->isTrigger && c->wasMoved()) moved.push_back(c->gameObject()->path());
+      continue;
+    }
     const Transform* t = c->transform();
     const ShapeDesc s = c->Shape(t->lossyScale());
     const Vec3 centre = t->position() + t->rotation() * s.center;
@@ -46,21 +52,32 @@ bool NavigationModule::Build() {
         break;
     }
   }
+  if (!moved.empty()) {
+    // Whether a moving solid has moved yet depends on the frame the build falls in, and so on
+    // the frame times: the mesh would differ between runs.
+    Debug::LogWarning("Navigation: " + std::to_string(moved.size()) + " level solid(s) moved before the navmesh was built ('" +
+                      moved.front() + "'" + (moved.size() > 1 ? ", ..." : "") +
+                      ") and are left out of it; mark colliders that code moves with navigationStatic = false.");
+  }
+  const uint64_t key = NavMeshCache::Key(source, buildSettings);
+  geometryKey_ = key;
+  char keyText[24];
+  std::snprintf(keyText, sizeof keyText, "%016llx", static_cast<unsigned long long>(key));
+  const std::string from = std::string(" (") + std::to_string(source.TriangleCount()) + " triangles, geometry key " + keyText + ")";
   const bool cached = NavMeshCache::Enabled();
-  const uint64_t key = cached ? NavMeshCache::Key(source, buildSettings) : 0;
   if (cached) {
     const NavMeshCache::Hit hit = NavMeshCache::Load(key, mesh_);
     if (hit != NavMeshCache::Hit::None) {
       Debug::Log(std::string("Navigation: navmesh loaded from the ") +
                  (hit == NavMeshCache::Hit::Memory ? "memory" : "disk") + " cache with " +
                  std::to_string(mesh_.PolygonCount()) + " polygons in " + std::to_string(mesh_.TileCount()) +
-                 " tiles");
+                 " tiles" + from);
       return true;
     }
   }
   if (!mesh_.Build(source, buildSettings)) return false;
   Debug::Log("Navigation: navmesh built with " + std::to_string(mesh_.PolygonCount()) +
-             " polygons in " + std::to_string(mesh_.TileCount()) + " tiles");
+             " polygons in " + std::to_string(mesh_.TileCount()) + " tiles" + from);
   if (cached) NavMeshCache::Store(key, mesh_);
   return true;
 }

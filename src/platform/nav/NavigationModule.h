@@ -3,6 +3,7 @@
 // NavMeshAgents walking on it. The mesh is built when an agent first needs one after a scene
 // load (so content switched on at level start is in it), or when asked with RequestBuild/Build.
 // Agents move at the physics rate, so a paused game (time scale 0) holds them still.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -33,6 +34,9 @@ public:
   void EnsureBuilt();
 
   NavMesh& mesh() { return mesh_; }
+  /// The cache key of the geometry and settings the mesh was last built (or loaded) from: a
+  /// function of the level's static solids alone; 0 before the first build.
+  uint64_t geometryKey() const { return geometryKey_; }
   NavCrowd& crowd() { return crowd_; }
 
   // WorldModule
@@ -50,6 +54,7 @@ private:
   NavCrowd crowd_;
   std::vector<NavMeshAgent*> agents_;
   bool buildWanted_ = true;
+  uint64_t geometryKey_ = 0;
 };
 
 }  // namespace sf

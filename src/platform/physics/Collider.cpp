@@ -18,7 +18,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::isStaticGeometry() const {
-  return !isTrigger && !IsCharacter() && !state_->moved && !attachedRigidbody();
+  return navigationStatic && !isTrigger && !IsCharacter() && !state_->moved && !attachedRigidbody();
 }
 
 void Collider::OnEnable() {

@@ -23,11 +23,18 @@ class Collider : public Behaviour {
 public:
   bool isTrigger = false;  ///< Passes things through and reports trigger moments.
   Vec3 center{0.f};        ///< Offset of the shape in the object's own space, units.
+  /// Level geometry the navmesh is built on. False for a solid that code moves about (traffic):
+  /// it is never ground, not even before its first move, so the navmesh does not depend on the
+  /// frame it is built in.
+  bool navigationStatic = true;
 
   /// The rigid body this collider moves with (on its object or a parent), or nullptr.
   Rigidbody* attachedRigidbody() const;
-  /// True for level geometry: a solid collider with no rigid body that has never been moved.
+  /// True for level geometry: a navigation-static solid collider with no rigid body that has
+  /// never been moved.
   bool isStaticGeometry() const;
+  /// A collider with no rigid body that code has moved (it is kinematic from then on).
+  bool wasMoved() const { return state_->moved; }
 
   /// The shape in the object's frame with the object's world scale applied.
   virtual ShapeDesc Shape(const Vec3& scale) const = 0;

@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@ struct State {
   std::mutex m;
   std::vector<AnalyticsEvent> recorded;
   bool failing = false;  // the last write failed; log again only once it worked
+  std::atomic<bool> paused{false};
 };
 
 State& S() {
@@ -55,7 +57,10 @@ std::string Analytics::ToJsonLine(const AnalyticsEvent& e) {
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void Analytics::SetPaused(bool paused) { S().paused = paused; }
+
 void Analytics::LogEvent(const std::string& name, const std::vector<AnalyticsField>& values) {
+  if (S().paused) return;
   AnalyticsEvent e;
   e.name = name;
   for (const auto& f : values) e.values.emplace_back(f.key, f.value);

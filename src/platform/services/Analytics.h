@@ -42,6 +42,8 @@ public:
   /// Events sent since the last ClearRecord(), oldest first, at most the last 10000 (tests,
   /// headless dumps).
   static std::vector<AnalyticsEvent> Recorded();
+  /// While paused (a demo plays), events are dropped: neither recorded nor written.
+  static void SetPaused(bool paused);
   /// Forgets the recorded events, and a failing file, so its next failure is logged again.
   static void ClearRecord();
 

@@ -220,6 +220,7 @@ struct PreferencesStore::Impl {
   ValueMap values;
   std::set<std::string, std::less<>> dirty;  ///< Keys changed or deleted since the last save.
   bool wipe = false;                         ///< DeleteAll() since the last save.
+  bool held = false;                         ///< HoldSaves(true): nothing is written
   mutable std::set<std::string, std::less<>> kindWarned;
   Statement upsert, remove;
 
@@ -531,9 +532,12 @@ int PreferencesStore::OutageNumber() const { return impl_->outage; }
 
 bool PreferencesStore::HasPendingChanges() const { return impl_->wipe || !impl_->dirty.empty(); }
 
+void PreferencesStore::HoldSaves(bool held) { impl_->held = held; }
+bool PreferencesStore::savesHeld() const { return impl_->held; }
+
 bool PreferencesStore::Save() {
   Impl& m = *impl_;
-  if (!HasPendingChanges()) return true;
+  if (!HasPendingChanges() || m.held) return true;
   if (!m.db && !(m.readOnly && m.Reconnect())) {
     // Open() said why there is no database, once; every setter saving would repeat it.
     m.saveError = m.noDbReason;

@@ -90,6 +90,10 @@ public:
   /// failed since Open(). It stays while the failures last, so a caller that tells the player
   /// about an outage can tell each one once.
   int OutageNumber() const;
+  /// While held (a demo plays on the profile), Save(), Close() and the destructor write nothing
+  /// and Save() returns true: changes stay in memory for the holder to put back before it lets go.
+  void HoldSaves(bool held);
+  bool savesHeld() const;
 
   /// Every value, sorted by key.
   std::vector<Entry> AllEntries() const;
