@@ -57,6 +57,8 @@ void DesktopApp::Close() {
   window_->Close();
 }
 
+GpuWorkCounter& DesktopApp::WorkCounter() { return renderer_->WorkCounter(); }
+
 bool DesktopApp::IsOpen() const { return window_->IsOpen(); }
 
 void DesktopApp::UpdateBoxes() {

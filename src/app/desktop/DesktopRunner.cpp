@@ -11,6 +11,7 @@
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
 #include "app/desktop/AudioOutput.h"
+#include "app/desktop/BenchReport.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopStartOptions.h"
 #include "app/desktop/DesktopWindowControl.h"
@@ -49,8 +50,8 @@ int RunDesktop(GameApp& app) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
-  desktop::FrameTimeStats bench(static_cast<size_t>(std::max(1, o.benchFrames)));
-  long long drawCalls = 0;
+  desktop::BenchReport bench(o.benchFrames);
+  window.WorkCounter().SetEnabled(o.benchFrames > 0);
   bool focused = true;
   while (!Application::quitRequested()) {
     if (!window.PollEvents()) break;
@@ -91,18 +92,11 @@ int RunDesktop(GameApp& app) {
       }
     });
     window.Present();
-    if (o.benchFrames > 0) {
-      bench.Add(std::chrono::duration<double>(Clock::now() - now).count());
-      drawCalls += window.LastFrameStats().DrawCalls();
-    }
+    if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished()) Application::Quit();
   }
-  if (o.benchFrames > 0 && frames > 0) {
-    std::printf("%d frames of '%s': %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, %.1f draw calls per frame\n",
-                frames, world.activeSceneName().c_str(), bench.FramesPerSecond(), bench.Median() * 1000.0,
-                bench.Percentile(0.99) * 1000.0, static_cast<double>(drawCalls) / frames);
-  }
+  if (o.benchFrames > 0) bench.Print(stdout, world.activeSceneName(), window.WorkCounter());
   Input::RemoveSource(&source);
   int status = 0;
   if (bot) {
