@@ -34,8 +34,7 @@ int RunDesktop(GameApp& app) {
   if (!window.Open(dopts)) return -1;
   desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);
-  desktop::AudioOutput sound;
-  sound.Open();
+  desktop::AudioOutput sound;  // opened once the first picture is up: a sound device can take a tenth of a second
 
   World& world = app.CreateWorld();
   DesktopInputSource source(window.Input(), world);
@@ -92,6 +91,10 @@ int RunDesktop(GameApp& app) {
       }
     });
     window.Present();
+    if (frames == 1) {
+      sound.Open();
+      sound.SetMuted(!focused);
+    }
     if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished()) Application::Quit();
