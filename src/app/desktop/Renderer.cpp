@@ -21,6 +21,7 @@ struct Renderer::GpuMesh {
   GLsizei indexCount = 0;
   float radius = 0.f;     ///< bounding sphere around the origin, metres (unscaled)
   bool closed = false;    ///< a closed solid: every face turned from a viewer is hidden by one turned to it
+  glm::vec3 boxCentre{0.f}, boxHalf{0.f};  ///< axis-aligned bounds, metres (unscaled)
   uint32_t revision = 0;  ///< MeshLibrary revision uploaded
 
   ~GpuMesh() {
@@ -74,6 +75,15 @@ std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   glBindVertexArray(0);
   mesh->indexCount = static_cast<GLsizei>(data.indices.size());
   mesh->radius = data.BoundingRadius();
+  if (!data.positions.empty()) {
+    glm::vec3 lo = data.positions.front(), hi = lo;
+    for (const glm::vec3& p : data.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    mesh->boxCentre = (lo + hi) * 0.5f;
+    mesh->boxHalf = (hi - lo) * 0.5f;
+  }
   return mesh;
 }
 
@@ -293,7 +303,7 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
   struct Caster {
     const GpuMesh* mesh;
     bool twoSided;
-    float depth;  ///< metres along the sun from the light view's origin
+    float top;  ///< world height of the top of its bounds, metres
     const MeshInstance* inst;
   };
   std::vector<Caster> picks;
@@ -308,17 +318,23 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     // the same depth texel for texel at half the rasterising; a mirrored one turns its faces
     // inside out and, like open meshes and planes, casts from both sides.
     const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(inst.world)) < 0.f;
-    picks.push_back({mesh, twoSided, p.z - r, &inst});
+    // The sun stands high: what reaches higher lies nearer to it where casters overlap. (A caster's
+    // nearest point along the sun says little here: a street's slab runs through the whole town.)
+    const glm::mat4& m = inst.world;
+    const float top = (m * glm::vec4(mesh->boxCentre, 1.f)).y + std::abs(m[0][1]) * mesh->boxHalf.x +
+                      std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
+    picks.push_back({mesh, twoSided, top, &inst});
   }
-  // Nearest the sun first, so casters below a roof fail the depth test early.
+  // Highest first, so roofs are drawn before the walls, streets and pavements below them, which
+  // then fail the depth test early.
   std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.twoSided != b.twoSided ? b.twoSided : a.depth < b.depth;
+    return a.twoSided != b.twoSided ? b.twoSided : a.top > b.top;
   });
   const size_t firstBatch = out.size();
   for (const Caster& c : picks) {
     if (out.size() == firstBatch || out.back().mesh != c.mesh || out.back().twoSided != c.twoSided)
-      out.push_back({c.mesh, instances_.size(), 0, c.depth, c.twoSided});
+      out.push_back({c.mesh, instances_.size(), 0, -c.top, c.twoSided});
     InstanceData d{};
     std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
     instances_.push_back(d);
