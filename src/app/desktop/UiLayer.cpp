@@ -356,6 +356,9 @@ int UiLayer::Render() {
     for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += cmd.ElemCount > 0 ? 1 : 0;
   }
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  // The atlas's texels (40 MB at these sizes, in one- and four-byte forms) are on the GPU since the
+  // first frame; the glyph tables stay. Texts need no more than that.
+  if (atlas_->TexPixelsAlpha8 || atlas_->TexPixelsRGBA32) atlas_->ClearTexData();
   return calls;
 }
 
