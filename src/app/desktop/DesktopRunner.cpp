@@ -91,11 +91,11 @@ int RunDesktop(GameApp& app) {
       }
     });
     window.Present();
+    if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if (frames == 1) {
       sound.Open();
       sound.SetMuted(!focused);
     }
-    if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished()) Application::Quit();
   }
