@@ -59,7 +59,8 @@ std::string UsageText() {
       "  --verbose               every log line on stderr (otherwise warnings and errors only; the log file has all)\n"
       "  --screenshot-after N [--screenshot FILE]    window: save a PNG after frame N\n"
       "  --quit-after N          window: quit after frame N\n"
-      "  --bench-frames N        window: run N frames without vsync, print frame rate and times, quit\n"
+      "  --bench-frames N        window: run N frames without vsync, print frame rate and times and the\n"
+      "                          renderer's work per frame (meshes, triangles, pixels per pass), quit\n"
       "  --quality N             start at graphics quality N, 0..5 (the menus and the settings set their own)\n"
       "  --help, --version\n";
 }

@@ -36,7 +36,11 @@ DesktopApp::~DesktopApp() { Close(); }
 
 bool DesktopApp::Open(const DesktopOptions& options) {
   Close();
-  if (!window_->Open(options)) return false;
+  ui_->PrepareFonts();  // baked while the window and its GL context come up
+  if (!window_->Open(options)) {
+    ui_->Shutdown();
+    return false;
+  }
   frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
   if (!renderer_->Init() || !ui_->Init(*window_)) {
     Close();
@@ -57,6 +61,8 @@ void DesktopApp::Close() {
   devices_ = std::make_unique<InputDevices>();  // closes controllers while SDL still runs
   window_->Close();
 }
+
+GpuWorkCounter& DesktopApp::WorkCounter() { return renderer_->WorkCounter(); }
 
 bool DesktopApp::IsOpen() const { return window_->IsOpen(); }
 
@@ -106,7 +112,11 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   glClearColor(0.f, 0.f, 0.f, 1.f);  // the letterbox bars
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
+  // Under a full-screen opaque panel (the splash's title card, a loading screen) the world would
+  // be drawn only to be covered: on a software rasteriser that is a frame's worth of work, and on
+  // the first frame the shaders' compiles too.
+  const bool hidden = ui.CoversFrame();
+  if (!hidden) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
   ui_->BeginFrame(uiBox_);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
@@ -123,7 +133,7 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   if (!note_.empty()) lines.push_back(note_);
   if (!lines.empty()) ui_->DrawOverlay(lines);
   stats_.uiDrawCalls = ui_->Render();
-  stats_.world = renderer_->LastStats();
+  stats_.world = hidden ? Renderer::Stats{} : renderer_->LastStats();
   TakeRequestedScreenshot();
 }
 

@@ -73,6 +73,8 @@ public:
 
   Window& GetWindow() { return *window_; }
   const FrameStats& LastFrameStats() const { return stats_; }
+  /// The world renderer's pixel counts per pass (off until switched on).
+  GpuWorkCounter& WorkCounter();
   /// Seconds between the last Present() calls, most recent frames.
   const FrameTimeStats& FrameTimes() const { return frameTimes_; }
   /// Window units (mouse positions) to design-frame fit.

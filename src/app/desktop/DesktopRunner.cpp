@@ -17,6 +17,7 @@
 #include "app/StateDump.h"
 #include "app/headless/InputRecorder.h"
 #include "app/desktop/AudioOutput.h"
+#include "app/desktop/BenchReport.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopStartOptions.h"
 #include "app/desktop/DesktopWindowControl.h"
@@ -122,8 +123,7 @@ int RunDesktop(GameApp& app) {
   if (!window.Open(dopts)) return -1;
   desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);
-  desktop::AudioOutput sound;
-  sound.Open();
+  desktop::AudioOutput sound;  // opened once the first picture is up: a sound device can take a tenth of a second
 
   SessionRecording recording(o, window);  // the profile as the session starts
   World& world = app.CreateWorld();
@@ -142,8 +142,8 @@ int RunDesktop(GameApp& app) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
-  desktop::FrameTimeStats bench(static_cast<size_t>(std::max(1, o.benchFrames)));
-  long long drawCalls = 0;
+  desktop::BenchReport bench(o.benchFrames);
+  window.WorkCounter().SetEnabled(o.benchFrames > 0);
   bool focused = true;
   while (!Application::quitRequested()) {
     if (!window.PollEvents()) break;
@@ -191,18 +191,15 @@ int RunDesktop(GameApp& app) {
     });
     if (!source.offeredKey().empty()) recording.recorder().RecordOfferedKey(source.offeredKey());
     window.Present();
-    if (o.benchFrames > 0) {
-      bench.Add(std::chrono::duration<double>(Clock::now() - now).count());
-      drawCalls += window.LastFrameStats().DrawCalls();
+    if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
+    if (frames == 1) {
+      sound.Open();
+      sound.SetMuted(!focused);
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished()) Application::Quit();
   }
-  if (o.benchFrames > 0 && frames > 0) {
-    std::printf("%d frames of '%s': %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, %.1f draw calls per frame\n",
-                frames, world.activeSceneName().c_str(), bench.FramesPerSecond(), bench.Median() * 1000.0,
-                bench.Percentile(0.99) * 1000.0, static_cast<double>(drawCalls) / frames);
-  }
+  if (o.benchFrames > 0) bench.Print(stdout, world.activeSceneName(), window.WorkCounter());
   Input::RemoveSource(attract.get());
   int status = 0;
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;

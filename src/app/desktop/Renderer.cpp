@@ -20,6 +20,8 @@ struct Renderer::GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   float radius = 0.f;     ///< bounding sphere around the origin, metres (unscaled)
+  bool closed = false;    ///< a closed solid: every face turned from a viewer is hidden by one turned to it
+  glm::vec3 boxCentre{0.f}, boxHalf{0.f};  ///< axis-aligned bounds, metres (unscaled)
   uint32_t revision = 0;  ///< MeshLibrary revision uploaded
 
   ~GpuMesh() {
@@ -73,6 +75,15 @@ std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   glBindVertexArray(0);
   mesh->indexCount = static_cast<GLsizei>(data.indices.size());
   mesh->radius = data.BoundingRadius();
+  if (!data.positions.empty()) {
+    glm::vec3 lo = data.positions.front(), hi = lo;
+    for (const glm::vec3& p : data.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    mesh->boxCentre = (lo + hi) * 0.5f;
+    mesh->boxHalf = (hi - lo) * 0.5f;
+  }
   return mesh;
 }
 
@@ -133,7 +144,11 @@ bool Renderer::Init() {
     Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
     return false;
   }
-  for (int p = 0; p < 5; ++p) primitives_[p] = Upload(PrimitiveMesh::Build(static_cast<Primitive>(p)));
+  for (int p = 0; p < 5; ++p) {
+    const auto primitive = static_cast<Primitive>(p);
+    primitives_[p] = Upload(PrimitiveMesh::Build(primitive));
+    primitives_[p]->closed = primitive != Primitive::Plane;
+  }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
 
@@ -198,6 +213,7 @@ void Renderer::Shutdown() {
   skyProgram_.Destroy();
   particleProgram_.Destroy();
   ribbons_.Shutdown();
+  work_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
   const GLuint vaos[] = {emptyVao_, groundVao_, particleVao_};
@@ -286,7 +302,8 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
                                     float radius, std::vector<Batch>& out) {
   struct Caster {
     const GpuMesh* mesh;
-    float depth;  ///< metres along the sun from the light view's origin
+    bool twoSided;
+    float top;  ///< world height of the top of its bounds, metres
     const MeshInstance* inst;
   };
   std::vector<Caster> picks;
@@ -297,15 +314,27 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
     if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
-    picks.push_back({mesh, p.z - r, &inst});
+    // Of a closed solid only the faces turned to the sun can be nearest to it, so those alone give
+    // the same depth texel for texel at half the rasterising; a mirrored one turns its faces
+    // inside out and, like open meshes and planes, casts from both sides.
+    const bool twoSided = !mesh->closed || glm::determinant(glm::mat3(inst.world)) < 0.f;
+    // The sun stands high: what reaches higher lies nearer to it where casters overlap. (A caster's
+    // nearest point along the sun says little here: a street's slab runs through the whole town.)
+    const glm::mat4& m = inst.world;
+    const float top = (m * glm::vec4(mesh->boxCentre, 1.f)).y + std::abs(m[0][1]) * mesh->boxHalf.x +
+                      std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
+    picks.push_back({mesh, twoSided, top, &inst});
   }
-  // Nearest the sun first, so casters below a roof fail the depth test early.
+  // Highest first, so roofs are drawn before the walls, streets and pavements below them, which
+  // then fail the depth test early.
   std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.twoSided != b.twoSided ? b.twoSided : a.top > b.top;
   });
   const size_t firstBatch = out.size();
   for (const Caster& c : picks) {
-    if (out.size() == firstBatch || out.back().mesh != c.mesh) out.push_back({c.mesh, instances_.size(), 0, c.depth});
+    if (out.size() == firstBatch || out.back().mesh != c.mesh || out.back().twoSided != c.twoSided)
+      out.push_back({c.mesh, instances_.size(), 0, -c.top, c.twoSided});
     InstanceData d{};
     std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
     instances_.push_back(d);
@@ -328,11 +357,18 @@ void Renderer::UploadInstances() {
   if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void Renderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program) {
+int Renderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program) {
   program.Use();
+  int triangles = 0;
+  bool twoSided = false;  // the caller leaves back faces culled
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (const Batch& b : batches) {
     if (b.count == 0) continue;
+    if (b.twoSided != twoSided) {
+      twoSided = b.twoSided;
+      if (twoSided) glDisable(GL_CULL_FACE);
+      else glEnable(GL_CULL_FACE);
+    }
     glBindVertexArray(b.mesh->vao);
     const size_t base = b.first * sizeof(InstanceData);
     for (GLuint c = 0; c < 4; ++c)
@@ -344,8 +380,11 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches, GlProgram& program
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++stats_.drawCalls;
+    triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
   }
+  if (twoSided) glEnable(GL_CULL_FACE);
   glBindVertexArray(0);
+  return triangles;
 }
 
 void Renderer::SetLighting(GlProgram& p, const RenderFrame& f, const glm::vec3& cameraPos, glm::vec2 fog,
@@ -489,6 +528,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   stats_ = {};
   if (!ready_ || !f.drawWorld) return;
   instances_.clear();
+  work_.BeginFrame();
 
   // The camera's part of the picture, in window pixels with OpenGL's bottom-left origin.
   const ViewRect& r = f.camera.rect;
@@ -571,14 +611,14 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);  // planes and open meshes cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.f);
     depthProgram_.Use();
     depthProgram_.Set("uLightViewProj", lightViewProj_);
-    DrawBatches(shadowBatches, depthProgram_);
+    work_.Begin(GpuWorkCounter::kShadowMap);
+    stats_.shadowTriangles = DrawBatches(shadowBatches, depthProgram_);
+    work_.End();
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -605,15 +645,18 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   const glm::vec2 fog = FogRange(f, view.drawDistance);
   SetLighting(meshProgram_, f, view.position, fog, shadows);
   meshProgram_.Set("uViewProj", view.viewProj);
-  DrawBatches(opaque, meshProgram_);
+  work_.Begin(GpuWorkCounter::kSolid);
+  stats_.triangles = DrawBatches(opaque, meshProgram_);
+  work_.Begin(GpuWorkCounter::kBackdrop);
   SetLighting(groundProgram_, f, view.position, fog, shadows);
   DrawGround(f, view, view.drawDistance, false);
   DrawSky(f, view.viewProj);
+  work_.Begin(GpuWorkCounter::kBlended);
   if (!transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(transparent, meshProgram_);
+    stats_.triangles += DrawBatches(transparent, meshProgram_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -622,6 +665,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   stats_.streaks = ribbons.streaks;
   stats_.bars = ribbons.bars;
   stats_.drawCalls += ribbons.drawCalls;
+  work_.End();
 
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
@@ -636,12 +680,14 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glEnable(GL_SCISSOR_TEST);
     glClearColor(kMinimapBackground.x, kMinimapBackground.y, kMinimapBackground.z, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    work_.Begin(GpuWorkCounter::kMinimap);
     const glm::vec2 noFog(kNoFogStart, kNoFogEnd);
     SetLighting(groundProgram_, f, mapView.position, noFog, false);
     DrawGround(f, mapView, std::max(f.minimap.worldSize, 1.f) * 2.f, true);
     SetLighting(meshProgram_, f, mapView.position, noFog, false);
     meshProgram_.Set("uViewProj", mapView.viewProj);
     DrawBatches(mapBatches, meshProgram_);
+    work_.End();
   }
 
   glDisable(GL_SCISSOR_TEST);

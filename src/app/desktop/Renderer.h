@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/desktop/GlProgram.h"
+#include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
@@ -29,6 +30,8 @@ public:
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
     int bars = 0;           ///< health bars drawn
+    int triangles = 0;        ///< triangles of the meshes drawn in the main view
+    int shadowTriangles = 0;  ///< triangles of the meshes drawn into the shadow map
   };
 
   Renderer();
@@ -44,6 +47,8 @@ public:
   /// clears the window). `quality` chooses resolution scale, shadows and draw distance.
   void Draw(const RenderFrame& frame, const Letterbox& box, const QualitySettings& quality);
   const Stats& LastStats() const { return stats_; }
+  /// Pixels written per pass; off unless a benchmark switches it on.
+  GpuWorkCounter& WorkCounter() { return work_; }
 
   struct GpuMesh;  // a mesh's buffers on the GPU
 
@@ -53,6 +58,7 @@ private:
     size_t first = 0;  ///< first instance in the frame's instance buffer
     size_t count = 0;
     float nearest = 0.f;  ///< metres from the viewer (camera or sun) to its nearest instance
+    bool twoSided = false;  ///< drawn with both faces (shadow casters that are not closed solids)
   };
   struct InstanceData;  // one instance as the vertex shader reads it
   struct View {
@@ -67,7 +73,8 @@ private:
   void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled);
   void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
                             std::vector<Batch>& out);
-  void DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
+  /// Draws the batches; returns the triangles drawn.
+  int DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
   void DrawGround(const RenderFrame& frame, const View& view, float extent, bool minimap);
   void DrawSky(const RenderFrame& frame, const glm::mat4& viewProj);
   void DrawParticles(const RenderFrame& frame, const View& view);
@@ -79,6 +86,7 @@ private:
 
   bool ready_ = false;
   Stats stats_;
+  GpuWorkCounter work_;
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;
   std::unique_ptr<GpuMesh> primitives_[5];

@@ -35,17 +35,12 @@ ImVec2 V(glm::vec2 v) { return {v.x, v.y}; }
 
 }  // namespace
 
+UiLayer::UiLayer() = default;
 UiLayer::~UiLayer() { Shutdown(); }
 
-bool UiLayer::Init(Window& window) {
-  Shutdown();
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the game keeps no ImGui layout file
-  io.LogFilename = nullptr;
-  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-
+void UiLayer::PrepareFonts() {
+  if (atlas_) return;
+  atlas_ = std::make_unique<ImFontAtlas>();
   const bool haveFont = std::filesystem::exists(kFontPath);
   if (!haveFont)
     Debug::LogError(std::string("UI font ") + kFontPath +
@@ -56,17 +51,40 @@ bool UiLayer::Init(Window& window) {
     cfg.OversampleV = 1;
     cfg.PixelSnapH = false;
     ImFont* font = nullptr;
-    if (haveFont) font = io.Fonts->AddFontFromFileTTF(kFontPath, size, &cfg, kGlyphRanges);
+    if (haveFont) font = atlas_->AddFontFromFileTTF(kFontPath, size, &cfg, kGlyphRanges);
     if (!font) {
       cfg.SizePixels = size;
-      font = io.Fonts->AddFontDefault(&cfg);
+      font = atlas_->AddFontDefault(&cfg);
     }
     fonts_.emplace_back(size, font);
   }
+  // Rasterising every glyph at every size, and widening the atlas to the RGBA texels the GL
+  // backend uploads, are the slowest steps of opening the UI; nothing else touches the atlas
+  // until WaitForFonts().
+  fontBake_ = std::thread([atlas = atlas_.get()] {
+    unsigned char* texels = nullptr;
+    int width = 0, height = 0;
+    atlas->GetTexDataAsRGBA32(&texels, &width, &height);  // builds the atlas first
+  });
+}
+
+void UiLayer::WaitForFonts() const {
+  if (fontBake_.joinable()) fontBake_.join();
+}
+
+bool UiLayer::Init(Window& window) {
+  if (ready_) Shutdown();  // keeps fonts that PrepareFonts() has under way
+  IMGUI_CHECKVERSION();
+  PrepareFonts();
+  ImGui::CreateContext(atlas_.get());
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the game keeps no ImGui layout file
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
     Debug::LogError("The UI cannot start on this OpenGL driver (Dear ImGui backend failed).");
     ImGui::DestroyContext();
-    fonts_.clear();
+    Shutdown();
     return false;
   }
   ready_ = true;
@@ -74,17 +92,21 @@ bool UiLayer::Init(Window& window) {
 }
 
 void UiLayer::Shutdown() {
-  if (!ready_) return;
-  textures_.Clear();
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
+  WaitForFonts();
+  if (ready_) {
+    textures_.Clear();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
   fonts_.clear();
+  atlas_.reset();
   ready_ = false;
 }
 
 void UiLayer::BeginFrame(const Letterbox& box) {
   if (!ready_) return;
+  WaitForFonts();  // the first frame uploads the baked atlas
   box_ = box;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -132,6 +154,7 @@ std::vector<UiLayer::Line> UiLayer::Layout(ImFont* font, float size, const std::
 glm::vec2 UiLayer::MeasureText(const std::string& text, float size, float wrapWidth) const {
   // Measured with the same font and scale that DrawText will use, so wrapping agrees.
   const float scale = box_.scale > 0.f ? box_.scale : 1.f;
+  WaitForFonts();
   ImFont* font = FontFor(size * scale * pixelsPerUnit_);
   if (!font || size <= 0.f) return glm::vec2(0.f);
   float width = 0.f;
@@ -333,6 +356,9 @@ int UiLayer::Render() {
     for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += cmd.ElemCount > 0 ? 1 : 0;
   }
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  // The atlas's texels (40 MB at these sizes, in one- and four-byte forms) are on the GPU since the
+  // first frame; the glyph tables stay. Texts need no more than that.
+  if (atlas_->TexPixelsAlpha8 || atlas_->TexPixelsRGBA32) atlas_->ClearTexData();
   return calls;
 }
 

@@ -2,7 +2,9 @@
 // Draws the UI (UiDrawList), the minimap's frame and markers, toasts and debug overlays on top of
 // the world with Dear ImGui's draw lists, in the 1280 x 720 design frame fitted to the window.
 // Desktop front end only; needs the window's GL context current.
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +15,7 @@
 #include "platform/ui/UiDrawList.h"
 
 struct ImFont;
+struct ImFontAtlas;
 struct ImDrawList;
 
 namespace sf::desktop {
@@ -24,11 +27,14 @@ public:
   /// The UI font; a missing file is logged and the built-in bitmap font is used instead.
   static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  UiLayer() = default;
+  UiLayer();
   ~UiLayer();
   UiLayer(const UiLayer&) = delete;
   UiLayer& operator=(const UiLayer&) = delete;
 
+  /// Starts baking the UI font's sizes on a worker thread, so that the bake overlaps opening the
+  /// window (it takes as long). Needs no window; Init() bakes them itself when this was not called.
+  void PrepareFonts();
   /// Starts Dear ImGui on the window. Logs and returns false when it cannot.
   bool Init(Window& window);
   void Shutdown();
@@ -63,11 +69,15 @@ private:
   void DrawRect(ImDrawList* dl, const UiRectCommand& c);
   void DrawText(ImDrawList* dl, const UiTextCommand& c);
   void DrawToasts(ImDrawList* dl, const std::vector<UiToast>& toasts);
+  /// Waits for the font bake; the fonts' glyphs are not to be read before.
+  void WaitForFonts() const;
 
   bool ready_ = false;
   Letterbox box_;
   float pixelsPerUnit_ = 1.f;  ///< framebuffer pixels per window unit
   std::vector<std::pair<float, ImFont*>> fonts_;  ///< baked pixel size, font; smallest first
+  std::unique_ptr<ImFontAtlas> atlas_;            ///< the baked fonts, shared with ImGui's context
+  mutable std::thread fontBake_;                  ///< bakes atlas_ until joined
   TextureCache textures_;
 };
 

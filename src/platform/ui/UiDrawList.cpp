@@ -41,6 +41,22 @@ void UiDrawList::PushClip(const DesignRect& rect) {
 
 void UiDrawList::PopClip() { commands_.emplace_back(std::in_place_type<UiPopClipCommand>); }
 
+bool UiDrawList::CoversFrame() const {
+  int clips = 0;
+  for (const UiCommand& command : commands_) {
+    if (std::holds_alternative<UiPushClipCommand>(command)) ++clips;
+    if (std::holds_alternative<UiPopClipCommand>(command)) --clips;
+    const auto* r = std::get_if<UiRectCommand>(&command);
+    if (!r || clips > 0 || !r->texture.empty() || r->colour.w < 1.f || r->fillAmount < 1.f || r->cornerRadius > 0.f)
+      continue;
+    const DesignRect frame = DesignRect::Frame();
+    if (r->rect.x <= frame.x && r->rect.y <= frame.y && r->rect.Right() >= frame.Right() &&
+        r->rect.Bottom() >= frame.Bottom())
+      return true;
+  }
+  return false;
+}
+
 void UiDrawList::Clear() {
   commands_.clear();
   toasts_.clear();

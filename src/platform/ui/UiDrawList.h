@@ -69,6 +69,9 @@ public:
   const std::vector<UiCommand>& Commands() const { return commands_; }
   const std::vector<UiToast>& Toasts() const { return toasts_; }
   bool Empty() const { return commands_.empty() && toasts_.empty(); }
+  /// True when a plain opaque rectangle, square-cornered, fully filled and outside any clip, covers
+  /// the whole design frame: nothing drawn under the UI can then be seen.
+  bool CoversFrame() const;
 
 private:
   std::vector<UiCommand> commands_;

@@ -2,6 +2,7 @@
 // LIBGL_ALWAYS_SOFTWARE=1 so Mesa's software renderer is used.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/desktop/BenchReport.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/ImageFile.h"
 #include "app/desktop/Window.h"
@@ -312,6 +314,98 @@ TEST_F(DesktopAppTest, QualityLevelsChangeDrawDistanceAndShadows) {
   GraphicsQuality::SetLevel(4);
   const Rgb shadowed = At(DrawOnce(shade, {}), g.x, g.y);
   EXPECT_LT(shadowed.g + 30, lit.g) << "ground under the slab should be in shadow at level 4";
+}
+
+// Closed solids cast from their faces turned to the sun only; a plane or an open mesh casts from
+// either side, so one turned upside down still throws its shadow.
+TEST_F(DesktopAppTest, ClosedSolidsAndUpsideDownPlanesBothCastShadows) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.light.direction = {0.f, -1.f, 0.f};
+  f.meshes.push_back(Box({-5.f, 3.f, 6.f}, {3.f, 0.3f, 3.f}, {0.8f, 0.8f, 0.8f, 1.f}));
+  MeshInstance plane;  // 10 m plane scaled to 3 m, turned so that its face looks down
+  plane.primitive = Primitive::Plane;
+  plane.world = glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), {5.f, 3.f, 6.f}), glm::pi<float>(),
+                                       glm::vec3(0.f, 0.f, 1.f)),
+                           glm::vec3(0.3f));
+  plane.colour = {0.8f, 0.8f, 0.8f, 1.f};
+  f.meshes.push_back(plane);
+  GraphicsQuality::SetLevel(0);
+  const ImagePixels lit = DrawOnce(f, {});
+  GraphicsQuality::SetLevel(4);
+  const ImagePixels shaded = DrawOnce(f, {});
+  for (float x : {-5.f, 5.f}) {
+    const glm::ivec2 g = PixelOf(f.camera, lit, {x, 0.f, 5.5f});
+    EXPECT_LT(At(shaded, g.x, g.y).g + 30, At(lit, g.x, g.y).g) << "no shadow under the caster at x = " << x;
+  }
+  const glm::ivec2 open = PixelOf(f.camera, lit, {0.f, 0.f, 5.5f});
+  EXPECT_TRUE(Near(At(shaded, open.x, open.y), At(lit, open.x, open.y), 6)) << "shadow where nothing casts one";
+}
+
+// With nothing overlapping (one box, the ground and the sky behind it), every pixel of the picture
+// is written exactly once, and the benchmark's report prints those counts.
+TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 2.f, 10.f}, {4.f, 4.f, 4.f}, {0.9f, 0.3f, 0.2f, 1.f}));
+  app_.WorkCounter().SetEnabled(true);
+  GraphicsQuality::SetLevel(0);  // a half-size picture (640 x 360) and no shadow map
+  BenchReport report(8);
+  for (int i = 0; i < 8; ++i) {
+    DrawOnce(f, {});
+    report.Add(0.02, app_.LastFrameStats());
+  }
+  const GpuWorkCounter& work = app_.WorkCounter();
+  ASSERT_GE(work.FramesCounted(), 4) << "counts are read a few frames late, never lost";
+  EXPECT_GT(work.PerFrame(GpuWorkCounter::kSolid), 1000.0);
+  EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kSolid) + work.PerFrame(GpuWorkCounter::kBackdrop), 640.0 * 360.0);
+  EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kShadowMap), 0.0);
+  if (work.CountsFragments())
+    EXPECT_GE(work.FragmentsPerFrame(GpuWorkCounter::kBackdrop), work.PerFrame(GpuWorkCounter::kBackdrop));
+
+  char* text = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&text, &length);
+  ASSERT_NE(out, nullptr);
+  report.Print(out, "Test scene", work);
+  std::fclose(out);
+  const std::string printed(text, length);
+  std::free(text);
+  EXPECT_NE(printed.find("8 frames of 'Test scene': 50.0 frames per second, median 20.00 ms"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("per frame: 1 meshes drawn"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("k solid"), std::string::npos) << printed;
+
+  // With shadows on, the sun's map is drawn too.
+  GraphicsQuality::SetLevel(4);
+  for (int i = 0; i < 8; ++i) DrawOnce(f, {});
+  EXPECT_GT(work.PerFrame(GpuWorkCounter::kShadowMap), 0.0);
+  EXPECT_GT(app_.LastFrameStats().world.shadowTriangles, 0);
+}
+
+// Under a full-screen opaque panel (the splash's title card) the world is not drawn at all; under
+// a see-through one it is, and shows through.
+TEST_F(DesktopAppTest, TheWorldIsNotDrawnUnderAFullScreenOpaquePanel) {
+  const RenderFrame frame = ThreeBoxes();
+  UiDrawList card;
+  card.AddRect(DesignRect::Frame(), kPanelColour);
+  card.AddText({0.f, 300.f, 1280.f, 100.f}, "SHIFTFORM", 48.f, {0.05f, 0.05f, 0.1f, 1.f}, TextAlign::MiddleCenter);
+  const ImagePixels covered = DrawOnce(frame, card);
+  EXPECT_EQ(app_.LastFrameStats().world.drawCalls, 0);
+  EXPECT_EQ(app_.LastFrameStats().world.instances, 0);
+  for (int y = 0; y < 720; y += 60)
+    for (int x = 0; x < 1280; x += 80) {
+      if (y >= 300 && y < 400) continue;  // the title
+      EXPECT_TRUE(Near(At(covered, x, y), {242, 179, 26}, 2)) << "at " << x << "," << y;
+    }
+
+  UiDrawList glass;
+  glass.AddRect(DesignRect::Frame(), {kPanelColour.x, kPanelColour.y, kPanelColour.z, 0.5f});
+  const ImagePixels through = DrawOnce(frame, glass);
+  EXPECT_GT(app_.LastFrameStats().world.drawCalls, 0);
+  EXPECT_GT(app_.LastFrameStats().world.instances, 0);
+  const glm::ivec2 red = PixelOf(frame.camera, through, {-4.f, 1.f, 3.f});
+  EXPECT_GT(At(through, red.x, red.y).r, At(covered, red.x, red.y).r - 60) << "the red box shows through";
+  EXPECT_FALSE(Near(At(through, red.x, red.y), {242, 179, 26}, 10));
 }
 
 // The ground and the sky are drawn after the solid meshes, only where nothing covers them: a
