@@ -49,6 +49,9 @@ std::string UsageText() {
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --bot                   the game plays itself: menus, one level to its end, then prints the result line\n"
+      "  --bot-loop              the bot plays on: after each level's end it presses Next, Replay, Skip or Main menu\n"
+      "                          as a player would, prints each level's result line, and runs until --frames\n"
+      "  --stats-every N         every N frames print resident memory and the median wall time per frame\n"
       "  --record FILE           headless: write the run's input, seed and start options as a script for --input\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
       "  --reset-profile         delete every saved preference (but the controls, display and sound options) before the run\n"
@@ -87,6 +90,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--bot") o.bot = true;
+    else if (a == "--bot-loop") o.bot = o.botLoop = true;
     else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
     } else if (a == "--frames") {
@@ -118,6 +122,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       long long n;
       if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
       (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
+    } else if (a == "--stats-every") {
+      long long n;
+      if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail("--stats-every needs a frame count >= 1, got '" + v + "'");
+      o.statsEvery = static_cast<int>(n);
     } else if (a == "--quality") {
       long long n;
       if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a level from 0 to 5, got '" + v + "'");

@@ -10,6 +10,7 @@
 #include "app/desktop/AdOverlayView.h"
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
+#include "app/RunStats.h"
 #include "app/desktop/AudioOutput.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopStartOptions.h"
@@ -43,8 +44,13 @@ int RunDesktop(GameApp& app) {
   std::unique_ptr<BotPlayer> bot;
   if (o.bot) {
     bot = std::make_unique<BotPlayer>(world);
+    if (o.botLoop) bot->KeepPlayingAfterEachLevel([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
     Input::AddSource(bot.get());
   }
+  RunStats stats(o.statsEvery);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -91,12 +97,13 @@ int RunDesktop(GameApp& app) {
       }
     });
     window.Present();
+    stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
     if (o.benchFrames > 0) {
       bench.Add(std::chrono::duration<double>(Clock::now() - now).count());
       drawCalls += window.LastFrameStats().DrawCalls();
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
-    if (bot && bot->finished()) Application::Quit();
+    if (bot && bot->finished() && !bot->keepsPlaying()) Application::Quit();
   }
   if (o.benchFrames > 0 && frames > 0) {
     std::printf("%d frames of '%s': %.1f frames per second, median %.2f ms, 99th percentile %.2f ms, %.1f draw calls per frame\n",
@@ -107,8 +114,13 @@ int RunDesktop(GameApp& app) {
   int status = 0;
   if (bot) {
     Input::RemoveSource(bot.get());
-    std::printf("%s\n", bot->ResultLine().c_str());
-    if (!bot->finished()) status = 1;
+    if (bot->keepsPlaying()) {
+      std::printf("%s\n", bot->ContinueLine().c_str());
+      if (bot->levelEndsContinued() == 0) status = 1;
+    } else {
+      std::printf("%s\n", bot->ResultLine().c_str());
+      if (!bot->finished()) status = 1;
+    }
   }
   sound.Close();
   app.Shutdown();

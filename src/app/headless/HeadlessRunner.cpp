@@ -1,9 +1,11 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "app/GameApp.h"
+#include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/bot/BotPlayer.h"
 #include "app/headless/InputRecorder.h"
@@ -17,7 +19,7 @@
 namespace sf::app {
 namespace {
 
-// A bot without --frames plays until its level ends, or gives up after this many frames.
+// A bot without --frames plays until its level ends (or, playing on, this long), or gives up after this many frames.
 constexpr int kBotFrameCap = 60 * 60 * 15;
 
 // The start options that make a replay begin where the recorded run began.
@@ -55,13 +57,23 @@ int RunHeadless(GameApp& app) {
   World& world = app.CreateWorld();
   std::unique_ptr<BotPlayer> bot;
   if (o.bot) bot = std::make_unique<BotPlayer>(world);
+  if (bot && o.botLoop) bot->KeepPlayingAfterEachLevel([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
   InputRecorder recorder;
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
   Input::AddSource(&recorder);
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
+  RunStats stats(o.statsEvery);
+  using Clock = std::chrono::steady_clock;
   int ran = 0;
-  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) world.Step(o.dt);
+  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished() && !bot->keepsPlaying()); ++ran) {
+    const auto start = Clock::now();
+    world.Step(o.dt);
+    stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - start).count());
+  }
 
   int status = 0;
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
@@ -72,7 +84,10 @@ int RunHeadless(GameApp& app) {
   }
   std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", ran,
               world.activeSceneName().c_str(), Time::time(), world.AllObjects().size(), warnings, errors);
-  if (bot) {
+  if (bot && bot->keepsPlaying()) {
+    std::printf("%s\n", bot->ContinueLine().c_str());
+    if (bot->levelEndsContinued() == 0) status = 1;  // stuck: not one level was played through
+  } else if (bot) {
     std::printf("%s\n", bot->ResultLine().c_str());
     if (!bot->finished()) status = 1;  // the level never ended: no result to report
   }

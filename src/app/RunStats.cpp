@@ -1,0 +1,51 @@
+#include "app/RunStats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace sf::app {
+
+RunStats::RunStats(int framesPerLine) : every_(std::max(0, framesPerLine)) { times_.reserve(static_cast<size_t>(every_)); }
+
+long RunStats::ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long kb = -1;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> kb;
+      break;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return kb;
+}
+
+std::string RunStats::Line(const World& world) const {
+  std::vector<double> sorted = times_;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  const double slowest = sorted.empty() ? 0.0 : sorted.back();
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
+                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), world.AllObjects().size(),
+                median * 1000.0, slowest * 1000.0);
+  return line;
+}
+
+void RunStats::AddFrame(const World& world, double wallSeconds) {
+  if (every_ == 0) return;
+  ++frames_;
+  times_.push_back(wallSeconds);
+  if (static_cast<int>(times_.size()) < every_) return;
+  std::printf("%s\n", Line(world).c_str());
+  std::fflush(stdout);  // a watcher reads the lines as they come
+  times_.clear();
+}
+
+}  // namespace sf::app
