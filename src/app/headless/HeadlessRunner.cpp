@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/RunStats.h"
@@ -61,10 +62,14 @@ int RunHeadless(GameApp& app) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
+  // The recorder keeps every input event of the run, so it sits between the sources and the game
+  // only when the run is recorded: a long bot run would otherwise grow its list without end.
   InputRecorder recorder;
-  recorder.Add(&script);
-  if (bot) recorder.Add(bot.get());
-  Input::AddSource(&recorder);
+  const bool recording = !o.recordFile.empty();
+  std::vector<InputSource*> sources{&script};
+  if (bot) sources.push_back(bot.get());
+  for (InputSource* s : sources) recording ? recorder.Add(s) : Input::AddSource(s);
+  if (recording) Input::AddSource(&recorder);
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
   RunStats stats(o.statsEvery);
   using Clock = std::chrono::steady_clock;
@@ -91,7 +96,7 @@ int RunHeadless(GameApp& app) {
     std::printf("%s\n", bot->ResultLine().c_str());
     if (!bot->finished()) status = 1;  // the level never ended: no result to report
   }
-  if (!o.recordFile.empty()) {
+  if (recording) {
     AddStartOptions(o, ran, recorder);
     std::string error;
     if (!recorder.Write(o.recordFile, error)) {
@@ -99,7 +104,9 @@ int RunHeadless(GameApp& app) {
       status = 2;
     }
   }
-  Input::RemoveSource(&recorder);
+  if (recording) Input::RemoveSource(&recorder);
+  else
+    for (InputSource* s : sources) Input::RemoveSource(s);
   app.Shutdown();
   return status;
 }
