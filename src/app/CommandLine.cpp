@@ -51,7 +51,7 @@ std::string UsageText() {
       "  --bot                   the game plays itself: menus, one level to its end, then prints the result line\n"
       "  --bot-loop              the bot plays on: after each level's end it presses Next, Replay, Skip or Main menu\n"
       "                          as a player would, prints each level's result line, and runs until --frames\n"
-      "  --stats-every N         every N frames print resident memory and the median wall time per frame\n"
+      "  --stats-every S         every S seconds of play print resident memory and the median wall time per frame\n"
       "  --record FILE           headless: write the run's input, seed and start options as a script for --input\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
       "  --reset-profile         delete every saved preference (but the controls, display and sound options) before the run\n"
@@ -123,9 +123,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
       (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
     } else if (a == "--stats-every") {
-      long long n;
-      if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail("--stats-every needs a frame count >= 1, got '" + v + "'");
-      o.statsEvery = static_cast<int>(n);
+      if (!value(v) || !ParseFloat(v, o.statsEvery) || o.statsEvery <= 0.f)
+        return fail("--stats-every needs seconds of play above 0, got '" + v + "'");
     } else if (a == "--quality") {
       long long n;
       if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a level from 0 to 5, got '" + v + "'");

@@ -23,7 +23,7 @@ struct Options {
   std::string dumpFile;        ///< headless JSON state dump
   bool bot = false;            ///< the game's own player plays one level and prints its result
   bool botLoop = false;        ///< --bot-loop: the bot plays on after each level's end (implies bot)
-  int statsEvery = 0;          ///< print resident memory and frame times every this many frames (0 = never)
+  float statsEvery = 0.f;      ///< print resident memory and frame times every this many seconds of play (0 = never)
   std::string recordFile;      ///< headless: write the run's input as a replayable input script
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, float>> setFloats;

@@ -9,7 +9,9 @@
 
 namespace sf::app {
 
-RunStats::RunStats(int framesPerLine) : every_(std::max(0, framesPerLine)) { times_.reserve(static_cast<size_t>(every_)); }
+RunStats::RunStats(double secondsPerLine) : every_(std::max(0.0, secondsPerLine)), due_(every_) {
+  times_.reserve(4096);
+}
 
 long RunStats::ResidentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -39,10 +41,12 @@ std::string RunStats::Line(const World& world) const {
 }
 
 void RunStats::AddFrame(const World& world, double wallSeconds) {
-  if (every_ == 0) return;
+  if (every_ <= 0.0) return;
   ++frames_;
   times_.push_back(wallSeconds);
-  if (static_cast<int>(times_.size()) < every_) return;
+  // A hair of slack: 3,600 steps of a float 1/60 s may sum to a whisker under 60 s.
+  if (Time::unscaledTime() < due_ - 1e-6) return;
+  while (due_ <= Time::unscaledTime() + 1e-6) due_ += every_;
   std::printf("%s\n", Line(world).c_str());
   std::fflush(stdout);  // a watcher reads the lines as they come
   times_.clear();

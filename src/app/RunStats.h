@@ -1,9 +1,10 @@
 #pragma once
-// The figures of a long run, one line every N frames, for watching memory and speed over an hour:
+// The figures of a long run, one line every so many seconds of play (unscaled game time: at the
+// headless 1/60 s step a minute is 3,600 frames), for watching memory and speed over an hour:
 //   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, 5387 objects,
 //    frame time median 0.95 ms, slowest 12.31 ms"
 // The frame time is the wall time of one frame (the world's step, and in a window its drawing),
-// the median over the N frames; the resident memory is the process's at the line.
+// the median over the frames since the last line; the resident memory is the process's at the line.
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@ namespace sf::app {
 
 class RunStats {
 public:
-  /// A line every `framesPerLine` frames; 0 never prints.
-  explicit RunStats(int framesPerLine);
+  /// A line every `secondsPerLine` seconds of play; 0 never prints.
+  explicit RunStats(double secondsPerLine);
 
-  /// One more frame, which took `wallSeconds`; after every N-th the line goes to stdout.
+  /// One more frame, which took `wallSeconds`; once the next line is due it goes to stdout.
   void AddFrame(const World& world, double wallSeconds);
 
   /// The line for the frames kept since the last one (what AddFrame prints).
@@ -28,7 +29,8 @@ public:
   static long ResidentKilobytes();
 
 private:
-  int every_;
+  double every_;                 // seconds of play between two lines
+  double due_;                   // the play time (Time::unscaledTime) of the next line
   long long frames_ = 0;         // frames added since the run began
   std::vector<double> times_;    // wall seconds of the frames since the last line
 };
