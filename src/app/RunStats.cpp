@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -27,6 +31,15 @@ long RunStats::ResidentKilobytes() {
   return kb;
 }
 
+long RunStats::HeapKilobytes() {
+#if defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return -1;
+#endif
+}
+
 std::string RunStats::Line(const World& world) const {
   std::vector<double> sorted = times_;
   std::sort(sorted.begin(), sorted.end());
@@ -34,8 +47,8 @@ std::string RunStats::Line(const World& world) const {
   const double slowest = sorted.empty() ? 0.0 : sorted.back();
   char line[400];
   std::snprintf(line, sizeof line,
-                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
-                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), world.AllObjects().size(),
+                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
+                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), HeapKilobytes(), world.AllObjects().size(),
                 median * 1000.0, slowest * 1000.0);
   return line;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The figures of a long run, one line every so many seconds of play (unscaled game time: at the
 // headless 1/60 s step a minute is 3,600 frames), for watching memory and speed over an hour:
-//   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, 5387 objects,
-//    frame time median 0.95 ms, slowest 12.31 ms"
+//   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, heap 30120 kB,
+//    5387 objects, frame time median 0.950 ms, slowest 12.31 ms"
 // The frame time is the wall time of one frame (the world's step, and in a window its drawing),
-// the median over the frames since the last line; the resident memory is the process's at the line.
+// the median over the frames since the last line; the resident memory is the process's at the line,
+// the heap what the program holds allocated of it (memory the allocator keeps for reuse is resident
+// but not heap).
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
 
   /// This process's resident memory in kilobytes; -1 where the system does not tell.
   static long ResidentKilobytes();
+  /// Kilobytes the program holds allocated from the C++ heap; -1 where the allocator does not tell.
+  static long HeapKilobytes();
 
 private:
   double every_;                 // seconds of play between two lines
