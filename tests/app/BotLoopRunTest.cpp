@@ -1,39 +1,30 @@
 // The bot playing on from level end to level end (--bot-loop), as the long soak runs it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/store/ScratchDir.h"
 #include "support/GameProcess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using sf::test::RunGame;
 
-class BotLoopRunTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/shiftform-botloop-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::vector<std::smatch> All(const std::string& text, const std::regex& re) {
-    std::vector<std::smatch> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) out.push_back(*it);
-    return out;
-  }
-  std::string dir;
-};
+std::vector<std::smatch> All(const std::string& text, const std::regex& re) {
+  std::vector<std::smatch> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) out.push_back(*it);
+  return out;
+}
 
 // From a fresh profile's default start the bot clicks through the menus, plays level 1, presses
 // on from its end panel, plays the next level to its end and presses on again; the figures of each
 // minute of play come out as it goes.
-TEST_F(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
-  const auto run = RunGame("--headless --bot-loop --frames 9600 --stats-every 60 --data-dir " + dir + "/data");
+TEST(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
+  const sf::test::ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const auto run = RunGame("--headless --bot-loop --frames 9600 --stats-every 60 --data-dir " + dir.path() + "/data");
   ASSERT_EQ(run.status, 0) << run.out;
   const auto ends = All(run.out, std::regex(R"(Bot: level ([0-9]+), (won|lost), )"));
   ASSERT_GE(ends.size(), 2u) << run.out;
@@ -58,8 +49,9 @@ TEST_F(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
 }
 
 // A run that never gets through one level has nothing to show for playing on and fails.
-TEST_F(BotLoopRunTest, NoLevelEndFailsTheRun) {
-  const auto run = RunGame("--headless --bot-loop --frames 120 --data-dir " + dir + "/data");
+TEST(BotLoopRunTest, NoLevelEndFailsTheRun) {
+  const sf::test::ScratchDir dir;
+  const auto run = RunGame("--headless --bot-loop --frames 120 --data-dir " + dir.path() + "/data");
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("Bot: 0 level ends continued"), std::string::npos) << run.out;
 }
