@@ -17,12 +17,13 @@ RunStats::RunStats(double secondsPerLine) : every_(std::max(0.0, secondsPerLine)
   times_.reserve(4096);
 }
 
-long RunStats::ResidentKilobytes() {
+long RunStats::ResidentKilobytes(bool anonymous) {
   std::ifstream status("/proc/self/status");
+  const std::string wanted = anonymous ? "RssAnon:" : "VmRSS:";
   std::string key;
   long kb = -1;
   while (status >> key) {
-    if (key == "VmRSS:") {
+    if (key == wanted) {
       status >> kb;
       break;
     }
@@ -47,8 +48,8 @@ std::string RunStats::Line(const World& world) const {
   const double slowest = sorted.empty() ? 0.0 : sorted.back();
   char line[400];
   std::snprintf(line, sizeof line,
-                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
-                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), HeapKilobytes(), world.AllObjects().size(),
+                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, anonymous %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
+                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), ResidentKilobytes(true), HeapKilobytes(), world.AllObjects().size(),
                 median * 1000.0, slowest * 1000.0);
   return line;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The figures of a long run, one line every so many seconds of play (unscaled game time: at the
 // headless 1/60 s step a minute is 3,600 frames), for watching memory and speed over an hour:
-//   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, heap 30120 kB,
-//    5387 objects, frame time median 0.950 ms, slowest 12.31 ms"
+//   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, anonymous
+//    36100 kB, heap 30120 kB, 5387 objects, frame time median 0.950 ms, slowest 12.31 ms"
 // The frame time is the wall time of one frame (the world's step, and in a window its drawing),
-// the median over the frames since the last line; the resident memory is the process's at the line,
-// the heap what the program holds allocated of it (memory the allocator keeps for reuse is resident
-// but not heap).
+// the median over the frames since the last line. Of the resident memory, the anonymous part is the
+// process's own data (the rest are pages of the program and its libraries, which the system drops
+// and reads back as it needs); the heap is what the program holds allocated (memory the allocator
+// keeps for reuse is resident but not heap).
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ public:
   /// The line for the frames kept since the last one (what AddFrame prints).
   std::string Line(const World& world) const;
 
-  /// This process's resident memory in kilobytes; -1 where the system does not tell.
-  static long ResidentKilobytes();
+  /// This process's resident memory in kilobytes, all of it or (`anonymous`) its own data only;
+  /// -1 where the system does not tell.
+  static long ResidentKilobytes(bool anonymous = false);
   /// Kilobytes the program holds allocated from the C++ heap; -1 where the allocator does not tell.
   static long HeapKilobytes();
 

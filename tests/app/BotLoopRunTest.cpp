@@ -38,7 +38,7 @@ TEST(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
   EXPECT_GE(std::stoi(summary[2]) + std::stoi(summary[3]), 2) << "each level end was left by a press";
   EXPECT_EQ(run.out.find("unfinished"), std::string::npos) << "playing on, the run reports level ends, not one level";
 
-  const auto minutes = All(run.out, std::regex(R"(Stats: frame ([0-9]+), [0-9.]+ s of play, scene '[^']+', resident ([0-9]+) kB, heap -?[0-9]+ kB, ([0-9]+) objects, frame time median [0-9.]+ ms)"));
+  const auto minutes = All(run.out, std::regex(R"(Stats: frame ([0-9]+), [0-9.]+ s of play, scene '[^']+', resident ([0-9]+) kB, anonymous [0-9]+ kB, heap -?[0-9]+ kB, ([0-9]+) objects, frame time median [0-9.]+ ms)"));
   ASSERT_EQ(minutes.size(), 2u) << "one line a minute (3,600 frames): " << run.out;
   EXPECT_EQ(minutes[0][1], "3600");
   EXPECT_EQ(minutes[1][1], "7200");
