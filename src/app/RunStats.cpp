@@ -33,7 +33,9 @@ long RunStats::ResidentKilobytes(bool anonymous) {
 }
 
 long RunStats::HeapKilobytes() {
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+  return -1;  // the sanitizer's allocator serves the heap, and glibc's figures stay at 0
+#elif defined(__GLIBC__)
   const struct mallinfo2 m = mallinfo2();
   return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 #else
