@@ -50,6 +50,9 @@ std::string UsageText() {
       "  --input FILE            headless input script (FRAME key|button down|up NAME, FRAME axis NAME V, FRAME click PATH)\n"
       "  --dump FILE             write the final state as JSON to FILE\n"
       "  --bot                   the game plays itself: menus, one level to its end, then prints the result line\n"
+      "  --bot-loop              the bot plays on: after each level's end it presses Next, Replay, Skip or Main menu\n"
+      "                          as a player would, prints each level's result line, and runs until --frames\n"
+      "  --stats-every S         every S seconds of play print resident memory and the median wall time per frame\n"
       "  --record FILE           write the run's input, seed and start options as a script for --input (in a window\n"
       "                          also every frame's time step and the starting profile; F9 records into recordings/)\n"
       "  --set-int K=V, --set-float K=V, --set-string K=V   write a preference before the run\n"
@@ -91,6 +94,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--bot") o.bot = true;
     else if (a == "--temp-data") o.tempData = true;
+    else if (a == "--bot-loop") o.bot = o.botLoop = true;
     else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
     } else if (a == "--frames") {
@@ -122,6 +126,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       long long n;
       if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail(a + " needs a frame count >= 1, got '" + v + "'");
       (a == "--screenshot-after" ? o.screenshotAfter : a == "--quit-after" ? o.quitAfter : o.benchFrames) = static_cast<int>(n);
+    } else if (a == "--stats-every") {
+      if (!value(v) || !ParseFloat(v, o.statsEvery) || o.statsEvery <= 0.f)
+        return fail("--stats-every needs seconds of play above 0, got '" + v + "'");
     } else if (a == "--quality") {
       long long n;
       if (!value(v) || !ParseInt(v, 0, 5, n)) return fail("--quality needs a level from 0 to 5, got '" + v + "'");

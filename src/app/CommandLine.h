@@ -23,6 +23,8 @@ struct Options {
   std::string inputFile;       ///< headless input script
   std::string dumpFile;        ///< headless JSON state dump
   bool bot = false;            ///< the game's own player plays one level and prints its result
+  bool botLoop = false;        ///< --bot-loop: the bot plays on after each level's end (implies bot)
+  float statsEvery = 0.f;      ///< print resident memory and frame times every this many seconds of play (0 = never)
   std::string recordFile;      ///< write the run's input (in a window also its frame times) as a replayable input script
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, float>> setFloats;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -107,6 +111,12 @@ std::string GameApp::StartSceneName() const {
 
 World& GameApp::CreateWorld() {
   world_ = std::make_unique<World>();
+  // A scene load frees the last scene's objects, meshes and physics at once. The allocator keeps
+  // such memory for reuse, spread over the threads' arenas, so a long session's footprint crept up
+  // a megabyte at a time from load to load; handing the free pages back keeps it at what is used.
+#if defined(__GLIBC__)
+  world_->AddSceneLoadedListener([](const std::string&) { malloc_trim(0); });
+#endif
   world_->LoadSceneNow(StartSceneName());
   return *world_;
 }

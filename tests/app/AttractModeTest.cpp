@@ -47,15 +47,15 @@ protected:
 // demo's menu clicks (the notice accepted, a rig, the mode, the level) left no trace.
 TEST_F(AttractModeTest, AKeyEndsTheDemoAndTheProfileIsAsItWas) {
   const nlohmann::json dump = Run(60 * 140, "1800 key down space\n1803 key up space\n"
-                                            "7800 key down return\n7806 key up return\n");
+                                            "6300 key down return\n6306 key up return\n");
   const int menu = LogFrame("Scene loaded: MainMenu");
   const int demo = LogFrame("Attract mode: 60 s without input");
   ASSERT_GT(menu, 0);
   ASSERT_GT(demo, 0) << Read(dir + "/data/shiftform.log");
   EXPECT_NEAR(demo, 1803 + 3600, 2) << "60 s after the last key";
   EXPECT_GT(LogFrame("Scene loaded: Main_Scene 1"), demo) << "the demo plays a level";
-  EXPECT_NEAR(LogFrame("the demo ends (a key was pressed)"), 7800, 1);
-  EXPECT_GT(LogFrame("back on the main menu with the player's profile as it was"), 7800);
+  EXPECT_NEAR(LogFrame("the demo ends (a key was pressed)"), 6300, 1);
+  EXPECT_GT(LogFrame("back on the main menu with the player's profile as it was"), 6300);
   EXPECT_EQ(dump["scene"], "MainMenu");
   EXPECT_TRUE(Shown(dump, "MenuCanvas/Privacy_Panel")) << "the key that ended the demo pressed nothing on the menu";
   EXPECT_FALSE(Shown(dump, "DemoBanner")) << "the banner goes with the demo";

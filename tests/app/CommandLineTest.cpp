@@ -47,6 +47,7 @@ TEST(CommandLineTest, RejectsBadValuesWithOneLine) {
       {"--dt", "0"},         {"--dt", "nan"},       {"--seed", "abc"},          {"--set-int", "coins"},
       {"--set-int", "=5"},   {"--set-int", "c=1.5"}, {"--set-int", "c=99999999999"}, {"--set-float", "s=x"},
       {"--size", "100x100"}, {"--windowed", "--fullscreen"}, {"--quality", "6"}, {"--quality", "-1"},
+      {"--stats-every", "0"}, {"--stats-every", "1m"},
   };
   for (const auto& args : bad) {
     ParseResult r = Parse(args);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/bot/FormPlayer.h"
+#include "app/bot/KeepPlaying.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -31,9 +32,13 @@ bool BotPlayer::Shown(const std::string& path) const {
 }
 
 void BotPlayer::Poll(InputFrame& frame) {
-  if (finished_) return;
+  if (finished_) {
+    if (!keepPlaying_ || !keepPlaying_->Poll(frame)) return;
+    StartOver();
+  }
   if (MyGameManager::Instance && world_.activeSceneName() == MyGameManager::kGameplayScene) {
     PlayLevel(frame);
+    if (finished_ && onLevelEnd_) onLevelEnd_(ResultLine());
   } else {
     aiming_.reset();
     robot_ = nullptr;
@@ -119,7 +124,8 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
     timeLeft_ = std::max(0.f, gm.myTime);
     health_ = MyGameManager::PlayerHealth;
     enemiesLeft_ = Enemies(world_);
-    shots_ = ShotsFired();
+    // A destroyed robot takes its guns' counters with it; the shots it fired still count.
+    shots_ = std::max(shots_, ShotsFired());
     if (MyGameManager::GameEnd) {
       ended_ = true;
       won_ = enemiesLeft_ == 0 && health_ >= 1 && timeLeft_ > 0.f;
@@ -136,6 +142,33 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
     won_ = gm.LevelComplete && gm.LevelComplete->activeInHierarchy();
     finished_ = true;
   }
+}
+
+void BotPlayer::KeepPlayingAfterEachLevel(std::function<void(const std::string&)> onLevelEnd) {
+  keepPlaying_ = std::make_unique<KeepPlaying>(world_);
+  onLevelEnd_ = std::move(onLevelEnd);
+}
+
+int BotPlayer::levelEndsContinued() const { return keepPlaying_ ? keepPlaying_->levelEnds() : 0; }
+
+std::string BotPlayer::ContinueLine() const {
+  return "Bot: " + std::to_string(levelEndsContinued()) + " level ends continued (" +
+         (keepPlaying_ ? keepPlaying_->Summary() : std::string()) + ")";
+}
+
+void BotPlayer::StartOver() {
+  // Back in the menus, the level selection offers the next open level.
+  const Preferences* p = Preferences::Instance();
+  level_ = KeepPlaying::LevelAfter(playedLevel_, p ? p->LevelUnlock() : 1);
+  wait_ = 0;
+  robot_ = nullptr;
+  aiming_.reset();
+  flyer_ = nullptr;
+  flyerShots_ = earlierFlights_ = 0;
+  playedLevel_ = 0;
+  timeLimit_ = timeLeft_ = 0.f;
+  health_ = enemiesAtStart_ = enemiesLeft_ = shots_ = 0;
+  ended_ = finished_ = won_ = false;
 }
 
 std::string BotPlayer::ResultLine() const {

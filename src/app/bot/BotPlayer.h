@@ -6,6 +6,7 @@
 // briefing (and the first flight's lessons) and plays with a FormPlayer. It reads only what a
 // player sees: which buttons are up, the level timer, the health bar, the enemies and the shots
 // leaving the player's guns.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class World;
 namespace sf::app {
 
 class FormPlayer;
+class KeepPlaying;
 
 class BotPlayer : public InputSource {
 public:
@@ -28,6 +30,17 @@ public:
   ~BotPlayer() override;
 
   void Poll(InputFrame& frame) override;
+
+  /// From now on the bot does not stop at a level's end: it presses the end panel's buttons and
+  /// plays the next level, and so on (see KeepPlaying). `onLevelEnd` gets each level's result line
+  /// when its end panel comes up.
+  void KeepPlayingAfterEachLevel(std::function<void(const std::string& resultLine)> onLevelEnd);
+  /// The bot goes on after each level end: a run ends when its frames run out, not at finished().
+  bool keepsPlaying() const { return keepPlaying_ != nullptr; }
+  /// Level ends the bot has pressed on from; 0 unless it keeps playing.
+  int levelEndsContinued() const;
+  /// "Bot: 12 level ends continued (Next 4, Replay 4, ...)".
+  std::string ContinueLine() const;
 
   /// The level has ended and its end panel is up.
   bool finished() const { return finished_; }
@@ -40,6 +53,7 @@ private:
   void PlayLevel(InputFrame& frame);
   bool Shown(const std::string& path) const;
   int ShotsFired();
+  void StartOver();
 
   World& world_;
   int level_;
@@ -56,6 +70,9 @@ private:
   int enemiesAtStart_ = 0, enemiesLeft_ = 0;
   int shots_ = 0;
   bool ended_ = false, finished_ = false, won_ = false;
+  // Playing on after each level's end.
+  std::unique_ptr<KeepPlaying> keepPlaying_;
+  std::function<void(const std::string&)> onLevelEnd_;
 };
 
 }  // namespace sf::app

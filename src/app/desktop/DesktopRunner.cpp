@@ -14,6 +14,7 @@
 #include "app/desktop/AdOverlayView.h"
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
+#include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/headless/InputRecorder.h"
 #include "app/desktop/AudioOutput.h"
@@ -133,11 +134,16 @@ int RunDesktop(GameApp& app) {
   std::unique_ptr<BotPlayer> bot;
   if (o.bot) {
     bot = std::make_unique<BotPlayer>(world);
+    if (o.botLoop) bot->KeepPlayingAfterEachLevel([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
     recording.recorder().Add(bot.get());
   }
   auto attract = std::make_unique<AttractMode>(world, recording.recorder());  // the player's input is what is recorded
   Input::AddSource(attract.get());
   int displayWidth = 0, displayHeight = 0;
+  RunStats stats(o.statsEvery);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -191,13 +197,14 @@ int RunDesktop(GameApp& app) {
     });
     if (!source.offeredKey().empty()) recording.recorder().RecordOfferedKey(source.offeredKey());
     window.Present();
+    stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
     if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if (frames == 1) {
       sound.Open();
       sound.SetMuted(!focused);
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
-    if (bot && bot->finished()) Application::Quit();
+    if (bot && bot->finished() && !bot->keepsPlaying()) Application::Quit();
   }
   if (o.benchFrames > 0) bench.Print(stdout, world.activeSceneName(), window.WorkCounter());
   Input::RemoveSource(attract.get());
@@ -206,8 +213,13 @@ int RunDesktop(GameApp& app) {
   attract.reset();  // a demo still running puts the profile back
   recording.Finish();
   if (bot) {
-    std::printf("%s\n", bot->ResultLine().c_str());
-    if (!bot->finished()) status = 1;
+    if (bot->keepsPlaying()) {
+      std::printf("%s\n", bot->ContinueLine().c_str());
+      if (bot->levelEndsContinued() == 0) status = 1;
+    } else {
+      std::printf("%s\n", bot->ResultLine().c_str());
+      if (!bot->finished()) status = 1;
+    }
   }
   sound.Close();
   app.Shutdown();

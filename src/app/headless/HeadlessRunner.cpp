@@ -1,11 +1,13 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <tuple>
 
 #include "app/GameApp.h"
 #include "app/AttractMode.h"
+#include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/bot/BotPlayer.h"
 #include "app/desktop/AdOverlayView.h"
@@ -22,7 +24,7 @@
 namespace sf::app {
 namespace {
 
-// A bot without --frames plays until its level ends, or gives up after this many frames.
+// A bot without --frames plays until its level ends (or, playing on, this long), or gives up after this many frames.
 constexpr int kBotFrameCap = 60 * 60 * 15;
 
 }  // namespace
@@ -40,35 +42,47 @@ int RunHeadless(GameApp& app) {
   World& world = app.CreateWorld();
   std::unique_ptr<BotPlayer> bot;
   if (o.bot) bot = std::make_unique<BotPlayer>(world);
+  if (bot && o.botLoop) bot->KeepPlayingAfterEachLevel([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  // The sources are polled through the recorder (the attract mode watches the player's input
+  // there), but it keeps the events only when the run is recorded: a long bot run would
+  // otherwise grow its list without end.
   InputRecorder recorder;
+  recorder.KeepEvents(!o.recordFile.empty());
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
   auto attract = std::make_unique<AttractMode>(world, recorder);  // the player's input is what is recorded
   Input::AddSource(attract.get());
   const int frames = bot && !o.framesGiven ? kBotFrameCap : o.frames;
+  RunStats stats(o.statsEvery);
+  using Clock = std::chrono::steady_clock;
   int ran = 0;
   bool focused = true;
   int width = 0, height = 0;
-  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished()); ++ran) {
+  for (; ran < frames && !Application::quitRequested() && !(bot && bot->finished() && !bot->keepsPlaying()); ++ran) {
+    const auto start = Clock::now();
     if (!script.recordedInWindow()) {
       world.Step(o.dt);
-      continue;
+    } else {
+      // A window recording: the frame as the window gave it, its time step, focus, screen size and
+      // pointer, which goes to the UI where the window sends it, after the frame's late updates.
+      const InputScript::WindowFrame wf = script.NextWindowFrame(Time::frameCount());
+      if (wf.focus) world.SendApplicationFocus(focused = *wf.focus);
+      if (wf.display) {
+        std::tie(width, height) = *wf.display;
+        DeviceDisplay::Set(width, height, static_cast<float>(width), 1.f);
+      }
+      // Recorded again, a window recording stays one.
+      recorder.RecordWindowFrame(wf.dt.value_or(o.dt), wf.pointer, focused, width, height);
+      world.Step(wf.dt.value_or(o.dt), [&] {
+        if (!AdOverlayView::HandlePointer(wf.pointer)) UiSystem::Of(world).ProcessPointer(wf.pointer);
+        UiDrawList ui;
+        UiSystem::Of(world).BuildDrawList(ui);
+      });
     }
-    // A window recording: the frame as the window gave it, its time step, focus, screen size and
-    // pointer, which goes to the UI where the window sends it, after the frame's late updates.
-    const InputScript::WindowFrame wf = script.NextWindowFrame(Time::frameCount());
-    if (wf.focus) world.SendApplicationFocus(focused = *wf.focus);
-    if (wf.display) {
-      std::tie(width, height) = *wf.display;
-      DeviceDisplay::Set(width, height, static_cast<float>(width), 1.f);
-    }
-    // Recorded again, a window recording stays one.
-    recorder.RecordWindowFrame(wf.dt.value_or(o.dt), wf.pointer, focused, width, height);
-    world.Step(wf.dt.value_or(o.dt), [&] { if (getenv("MUT")) return;
-      if (!AdOverlayView::HandlePointer(wf.pointer)) UiSystem::Of(world).ProcessPointer(wf.pointer);
-      UiDrawList ui;
-      UiSystem::Of(world).BuildDrawList(ui);
-    });
+    stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - start).count());
   }
 
   int status = 0;
@@ -81,7 +95,10 @@ int RunHeadless(GameApp& app) {
   }
   std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", ran,
               world.activeSceneName().c_str(), Time::time(), world.AllObjects().size(), warnings, errors);
-  if (bot) {
+  if (bot && bot->keepsPlaying()) {
+    std::printf("%s\n", bot->ContinueLine().c_str());
+    if (bot->levelEndsContinued() == 0) status = 1;  // stuck: not one level was played through
+  } else if (bot) {
     std::printf("%s\n", bot->ResultLine().c_str());
     if (!bot->finished()) status = 1;  // the level never ended: no result to report
   }

@@ -20,6 +20,7 @@ std::string Exact(float v) {
 }  // namespace
 
 void InputRecorder::Event(int64_t frame, const std::string& text) {
+  if (!keepEvents_) return;
   events_ += std::to_string(frame);
   events_ += ' ';
   events_ += text;

@@ -21,6 +21,9 @@ class InputRecorder : public InputSource {
 public:
   /// Polled, in this order, every frame; the caller keeps them alive.
   void Add(InputSource* source) { sources_.push_back(source); }
+  /// Whether the events are kept for Text() (the default). A run that is not recorded still
+  /// polls its sources through the recorder but keeps nothing, so its memory stays flat.
+  void KeepEvents(bool keep) { keepEvents_ = keep; }
   /// A start option for the header: "--seed" "1" is written as "#! --seed 1".
   void AddStartOption(const std::string& flag, const std::string& value = "");
   /// The start options of a run of `o` that ran `frames` frames: seed, scene, time step (when the
@@ -53,6 +56,7 @@ private:
   void Event(int64_t frame, const std::string& text);
 
   std::vector<std::string> header_;
+  bool keepEvents_ = true;
   std::string events_;  // one line per event; one buffer, as a long window session adds a line a frame
   InputDevice device_ = InputDevice::None;
   PointerInput pointer_;

@@ -1,0 +1,71 @@
+#include "app/RunStats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+namespace sf::app {
+
+RunStats::RunStats(double secondsPerLine) : every_(std::max(0.0, secondsPerLine)), due_(every_) {
+  times_.reserve(4096);
+}
+
+long RunStats::ResidentKilobytes(bool anonymous) {
+  std::ifstream status("/proc/self/status");
+  const std::string wanted = anonymous ? "RssAnon:" : "VmRSS:";
+  std::string key;
+  long kb = -1;
+  while (status >> key) {
+    if (key == wanted) {
+      status >> kb;
+      break;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return kb;
+}
+
+long RunStats::HeapKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return -1;  // the sanitizer's allocator serves the heap, and glibc's figures stay at 0
+#elif defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return -1;
+#endif
+}
+
+std::string RunStats::Line(const World& world) const {
+  std::vector<double> sorted = times_;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  const double slowest = sorted.empty() ? 0.0 : sorted.back();
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, anonymous %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
+                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), ResidentKilobytes(true), HeapKilobytes(), world.AllObjects().size(),
+                median * 1000.0, slowest * 1000.0);
+  return line;
+}
+
+void RunStats::AddFrame(const World& world, double wallSeconds) {
+  if (every_ <= 0.0) return;
+  ++frames_;
+  times_.push_back(wallSeconds);
+  // A hair of slack: 3,600 steps of a float 1/60 s may sum to a whisker under 60 s.
+  if (Time::unscaledTime() < due_ - 1e-6) return;
+  while (due_ <= Time::unscaledTime() + 1e-6) due_ += every_;
+  std::printf("%s\n", Line(world).c_str());
+  std::fflush(stdout);  // a watcher reads the lines as they come
+  times_.clear();
+}
+
+}  // namespace sf::app
