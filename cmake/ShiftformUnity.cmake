@@ -4,10 +4,14 @@
 # of the time; an edit recompiles its batch.
 #
 # Files of one batch share a translation unit, so two files that each define the same name in an
-# anonymous namespace (a `State`, a `kDt`, a helper of the same signature) clash. Such a file is
-# listed here and compiled on its own; when a new file clashes ("redefinition of ..." in a
-# Unity/unity_N_cxx.cxx), add it below. -DSHIFTFORM_UNITY_BUILD=OFF builds file by file.
+# anonymous namespace (a `State`, a `kDt`, a helper of the same signature) clash, and a file-local
+# name hides a class of the same name from the files after it (AdTrialScenes.cpp's `Camera()`).
+# Such a file is listed here and compiled on its own. The batches differ between presets (a file
+# with its own compile options is left out of them), so when a new file clashes in any preset
+# ("redefinition of ...", "no matching function" in a Unity/unity_N_cxx.cxx), add it below.
+# -DSHIFTFORM_UNITY_BUILD=OFF builds file by file.
 set(SHIFTFORM_UNITY_ALONE
+  src/content/AdTrialScenes.cpp
   src/content/ControlsScreen.cpp
   src/content/DisplayPage.cpp
   src/frontend/ControlsSettings.cpp
