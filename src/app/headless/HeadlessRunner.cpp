@@ -88,11 +88,7 @@ int RunHeadless(GameApp& app) {
   int status = 0;
   if (attract->demoRunning()) Debug::Log("Attract mode: the run ends during the demo");
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
-  int warnings = 0, errors = 0;
-  for (const LogEntry& e : Debug::Record()) {
-    warnings += e.level == LogLevel::Warning;
-    errors += e.level == LogLevel::Error;
-  }
+  const int warnings = Debug::CountOf(LogLevel::Warning), errors = Debug::CountOf(LogLevel::Error);
   std::printf("Ran %d frames of '%s': %.2f s of game time, %zu objects, %d warnings, %d errors.\n", ran,
               world.activeSceneName().c_str(), Time::time(), world.AllObjects().size(), warnings, errors);
   if (bot && bot->keepsPlaying()) {

@@ -14,6 +14,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::deque<LogEntry> record;
+  int warnings = 0, errors = 0;  // since ClearRecord(), however many lines the record dropped
   std::ofstream file;
   bool echo = true;
   LogLevel echoLevel = LogLevel::Warning;
@@ -24,7 +25,9 @@ LogState& State() {
   return *state;
 }
 
-constexpr size_t kMaxRecord = 20000;
+// The file keeps every line; the record in memory only the latest, so that an hour of play (some
+// 7,000 lines, most of them the names of what shots hit) does not grow the heap all along.
+constexpr size_t kMaxRecord = 1000;
 
 }  // namespace
 
@@ -51,6 +54,8 @@ void Debug::Write(LogLevel level, std::string_view text) {
     s.file << "[" << entry.frame << "] " << prefix << entry.text << '\n';
     s.file.flush();
   }
+  s.warnings += level == LogLevel::Warning;
+  s.errors += level == LogLevel::Error;
   s.record.push_back(std::move(entry));
   if (s.record.size() > kMaxRecord) s.record.pop_front();
 }
@@ -87,6 +92,12 @@ std::vector<LogEntry> Debug::Record() {
 void Debug::ClearRecord() {
   std::lock_guard lock(State().mutex);
   State().record.clear();
+  State().warnings = State().errors = 0;
+}
+
+int Debug::CountOf(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  return level == LogLevel::Warning ? State().warnings : level == LogLevel::Error ? State().errors : 0;
 }
 
 bool Debug::Contains(std::string_view text) { return Count(text) > 0; }

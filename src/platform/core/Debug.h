@@ -33,9 +33,13 @@ public:
   /// The least level written to stderr: Warning by default, Info for every line.
   static void SetEchoLevel(LogLevel least);
 
-  /// Copy of every line since the last ClearRecord(). The record keeps at most 20000 lines.
+  /// Copy of the lines since the last ClearRecord(), the latest 1,000 at most (the log file keeps
+  /// every line).
   static std::vector<LogEntry> Record();
   static void ClearRecord();
+  /// Warning or Error lines written since the last ClearRecord(), the ones the record dropped
+  /// included (0 for Info).
+  static int CountOf(LogLevel level);
   /// True when some recorded line contains this text.
   static bool Contains(std::string_view text);
   /// How many recorded lines contain this text.
