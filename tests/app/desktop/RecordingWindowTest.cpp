@@ -155,10 +155,12 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   const std::string config = dir_ + "/no-network.json";
   std::ofstream(config) << R"({"pingTarget": "none", "promoDescriptorUrls": {"SelfCrossPromo": "none:", "GameLink2": "none:",
                              "GameLink3": "none:", "IconLink": "none:"}})";
+  // 60 frames a second at most, so the window is still up when the last key comes (20 s; an
+  // idle machine draws the menu at hundreds of frames a second).
   sf::test::GameRun window;
   std::thread session([&] {
     window = sf::test::RunGameBinary("--windowed --size 1280x720 --config " + config + " --data-dir " + dir_ + "/window --record " + rec +
-                                         " --dump " + dir_ + "/window.json --quit-after 420",
+                                         " --dump " + dir_ + "/window.json --quit-after 1200 --set-int display.frameRateCap=60",
                                      "LIBGL_ALWAYS_SOFTWARE=1");
   });
   // The window is the design frame one to one: design pixels are window pixels.
@@ -188,7 +190,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   ASSERT_EQ(window.status, 0) << window.out;
   const nlohmann::json a = State(dir_ + "/window.json");
   ASSERT_TRUE(a.is_object()) << "the window run wrote no dump";
-  EXPECT_EQ(a["frame"], 420);
+  EXPECT_EQ(a["frame"], 1200);
   EXPECT_EQ(a["prefs"].value("PrivacyPanel", 0), 1) << "the notice was accepted with the mouse";
   EXPECT_NE(ReadFile(dir_ + "/window/shiftform.log").find("was closed by the player"), std::string::npos) << "the ad was closed with the mouse";
 
@@ -198,7 +200,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   for (std::string line; std::getline(lines, line);)
     if (const size_t at = line.find(" dt "); at != std::string::npos) steps.insert(line.substr(at + 4));
   EXPECT_GT(steps.size(), 5u) << "a window's frames take varying times";
-  for (const char* line : {"#! --frames 420\n", "#! --config ", "#! --temp-data\n", " display 1280 720\n", " held down\n",
+  for (const char* line : {"#! --frames 1200\n", "#! --config ", "#! --temp-data\n", " display 1280 720\n", " held down\n",
                            " key down tab\n", " key down w\n", " wheel ", " axis Mouse X "})
     EXPECT_NE(script.find(line), std::string::npos) << "'" << line << "' in the recording:\n" << script.substr(0, 800);
 
@@ -215,7 +217,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
 
   const auto replay = sf::test::RunGame("--headless --input " + rec + " --dump " + dir_ + "/replay.json");
   ASSERT_EQ(replay.status, 0) << replay.out;
-  EXPECT_NE(replay.out.find("Ran 420 frames of 'MainMenu'"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("Ran 1200 frames of 'MainMenu'"), std::string::npos) << replay.out;
   const nlohmann::json b = State(dir_ + "/replay.json");
   if (a == b) return;
   for (const auto& [key, value] : a.items())
