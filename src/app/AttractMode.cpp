@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/bot/BotPlayer.h"
+#include "app/bot/ShownOnScreen.h"
 #include "level/MyGameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -41,8 +42,7 @@ AttractMode::~AttractMode() {
 
 bool AttractMode::OnMainMenu() const {
   if (world_.activeSceneName() != MyGameManager::kMenuScene) return false;
-  const GameObject* menu = world_.Find("MenuCanvas/MainMenu");
-  return menu && menu->activeInHierarchy();
+  return ShownOnScreen(world_, "MenuCanvas/MainMenu");
 }
 
 PointerInput AttractMode::FilterPointer(const PointerInput& pointer) {

@@ -13,9 +13,7 @@
 
 namespace sf::app {
 
-RunStats::RunStats(double secondsPerLine) : every_(std::max(0.0, secondsPerLine)), due_(every_) {
-  times_.reserve(4096);
-}
+RunStats::RunStats(double secondsPerLine) : every_(std::max(0.0, secondsPerLine)), due_(every_) {}
 
 long RunStats::ResidentKilobytes(bool anonymous) {
   std::ifstream status("/proc/self/status");
@@ -44,10 +42,7 @@ long RunStats::HeapKilobytes() {
 }
 
 std::string RunStats::Line(const World& world) const {
-  std::vector<double> sorted = times_;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-  const double slowest = sorted.empty() ? 0.0 : sorted.back();
+  const double median = times_.Median(), slowest = times_.Percentile(1.0);
   char line[400];
   std::snprintf(line, sizeof line,
                 "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, anonymous %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
@@ -59,13 +54,13 @@ std::string RunStats::Line(const World& world) const {
 void RunStats::AddFrame(const World& world, double wallSeconds) {
   if (every_ <= 0.0) return;
   ++frames_;
-  times_.push_back(wallSeconds);
+  times_.Add(wallSeconds);
   // A hair of slack: 3,600 steps of a float 1/60 s may sum to a whisker under 60 s.
   if (Time::unscaledTime() < due_ - 1e-6) return;
   while (due_ <= Time::unscaledTime() + 1e-6) due_ += every_;
   std::printf("%s\n", Line(world).c_str());
   std::fflush(stdout);  // a watcher reads the lines as they come
-  times_.clear();
+  times_.Clear();
 }
 
 }  // namespace sf::app

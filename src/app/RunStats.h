@@ -9,7 +9,8 @@
 // and reads back as it needs); the heap is what the program holds allocated (memory the allocator
 // keeps for reuse is resident but not heap).
 #include <string>
-#include <vector>
+
+#include "app/desktop/FrameTimeStats.h"
 
 namespace sf {
 class World;
@@ -38,7 +39,7 @@ private:
   double every_;                 // seconds of play between two lines
   double due_;                   // the play time (Time::unscaledTime) of the next line
   long long frames_ = 0;         // frames added since the run began
-  std::vector<double> times_;    // wall seconds of the frames since the last line
+  desktop::FrameTimeStats times_{0};  // wall seconds of the frames since the last line (all kept)
 };
 
 }  // namespace sf::app

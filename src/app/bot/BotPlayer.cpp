@@ -5,6 +5,7 @@
 
 #include "app/bot/FormPlayer.h"
 #include "app/bot/KeepPlaying.h"
+#include "app/bot/ShownOnScreen.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -25,11 +26,6 @@ int Enemies(const World& w) { return w.CountWithTag("RoboEnemy") + w.CountWithTa
 BotPlayer::BotPlayer(World& world)
     : world_(world), level_(std::max(1, Preferences::Instance() ? Preferences::Instance()->Level() : 1)) {}
 BotPlayer::~BotPlayer() = default;
-
-bool BotPlayer::Shown(const std::string& path) const {
-  const GameObject* o = world_.Find(path);
-  return o && o->activeInHierarchy();
-}
 
 void BotPlayer::Poll(InputFrame& frame) {
   if (finished_) {
@@ -62,7 +58,7 @@ void BotPlayer::PlayMenus(InputFrame& frame) {
       "MenuCanvas/MainMenu/btn_Play",
   };
   for (const std::string& p : paths)
-    if (Shown(p)) {
+    if (ShownOnScreen(world_, p)) {
       frame.clicks.push_back(p);
       wait_ = kMenuPause;
       return;
@@ -87,7 +83,7 @@ int BotPlayer::ShotsFired() {
 
 void BotPlayer::PlayLevel(InputFrame& frame) {
   const MyGameManager& gm = *MyGameManager::Instance;
-  if (Shown("GameCanvas/InstructionPanel/btn_Done")) {
+  if (ShownOnScreen(world_, "GameCanvas/InstructionPanel/btn_Done")) {
     if (wait_ > 0) {
       --wait_;
     } else {
@@ -98,7 +94,7 @@ void BotPlayer::PlayLevel(InputFrame& frame) {
   }
   if (!gm.introDone()) return;
   // The first flight's lessons stop the clock until they are read.
-  if (Shown(kFlightLessons)) {
+  if (ShownOnScreen(world_, kFlightLessons)) {
     if (wait_ > 0) {
       --wait_;
     } else {

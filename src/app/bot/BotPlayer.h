@@ -51,7 +51,6 @@ public:
 private:
   void PlayMenus(InputFrame& frame);
   void PlayLevel(InputFrame& frame);
-  bool Shown(const std::string& path) const;
   int ShotsFired();
   void StartOver();
 

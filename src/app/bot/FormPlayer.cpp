@@ -1,5 +1,6 @@
 #include "app/bot/FormPlayer.h"
 
+#include "app/bot/ShownOnScreen.h"
 #include "app/bot/AimingPlayer.h"
 #include "app/bot/FlyingPlayer.h"
 #include "level/MyGameManager.h"
@@ -20,11 +21,6 @@ FormPlayer::FormPlayer(World& world, GameObject* robot, Transform* robotView)
     : world_(world), robot_(robot), robotView_(robotView) {}
 FormPlayer::~FormPlayer() = default;
 
-bool FormPlayer::Shown(const char* path) const {
-  const GameObject* o = world_.Find(path);
-  return o && o->activeInHierarchy();
-}
-
 void FormPlayer::Press(InputFrame& frame, KeyCode key) {
   if (frame_ - pressed_ < kKeyPause) return;
   frame.keys.insert(key);
@@ -42,7 +38,7 @@ void FormPlayer::Poll(InputFrame& frame) {
     flying_->Poll(frame);
     return;
   }
-  if (Shown(kFlyButton)) {
+  if (ShownOnScreen(world_, kFlyButton)) {
     Press(frame, KeyCode::F);
     return;
   }

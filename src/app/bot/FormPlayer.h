@@ -34,7 +34,6 @@ public:
   void Poll(InputFrame& frame) override;
 
 private:
-  bool Shown(const char* path) const;
   // Presses `key` every few frames (a key has to go up before it can go down again).
   void Press(InputFrame& frame, KeyCode key);
 

@@ -1,5 +1,6 @@
 #include "app/bot/KeepPlaying.h"
 
+#include "app/bot/ShownOnScreen.h"
 #include "level/MyGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -20,11 +21,6 @@ bool Up(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy
 
 }  // namespace
 
-bool KeepPlaying::Shown(const std::string& path) const {
-  const GameObject* o = world_.Find(path);
-  return o && o->activeInHierarchy();
-}
-
 std::string KeepPlaying::ButtonOf(Choice choice) const {
   const MyGameManager& gm = *MyGameManager::Instance;
   std::string panel = Up(gm.LevelComplete) ? "GameCanvas/LevelComplete/Card/"
@@ -34,7 +30,7 @@ std::string KeepPlaying::ButtonOf(Choice choice) const {
   if (panel.empty()) return "";
   static constexpr const char* kButtons[] = {"btnNext", "btnReplay", "btnRateUs", "btnMenu", "btnSkip"};
   const std::string path = panel + kButtons[choice];
-  return Shown(path) ? path : "";
+  return ShownOnScreen(world_, path) ? path : "";
 }
 
 void KeepPlaying::StartLevelEnd() {
@@ -68,7 +64,7 @@ bool KeepPlaying::Poll(InputFrame& frame) {
     --wait_;
     return false;
   }
-  if (Shown("GameCanvas/RateUsPanel/Card/btnLater")) {  // after the rate button: not now
+  if (ShownOnScreen(world_, "GameCanvas/RateUsPanel/Card/btnLater")) {  // after the rate button: not now
     frame.clicks.push_back("GameCanvas/RateUsPanel/Card/btnLater");
     wait_ = kPanelPause;
     return false;

@@ -40,7 +40,6 @@ private:
   enum Choice { Next, Replay, Rate, MainMenu, Skip, kChoices };
 
   void StartLevelEnd();
-  bool Shown(const std::string& path) const;
   /// The button of `choice` on the end panel that is up; "" when it is not on screen.
   std::string ButtonOf(Choice choice) const;
 
