@@ -16,6 +16,8 @@ set(SHIFTFORM_UNITY_ALONE
   src/content/DisplayPage.cpp
   src/frontend/ControlsSettings.cpp
   src/level/PlayArea.cpp
+  src/platform/net/Base64.cpp
+  src/platform/net/NetworkTape.cpp
   src/platform/services/AdMobBannerView.cpp
   src/platform/services/AdMobNetwork.cpp
   src/platform/services/Analytics.cpp
