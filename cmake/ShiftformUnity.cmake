@@ -28,8 +28,10 @@ set(SHIFTFORM_UNITY_ALONE
   tests/app/BrokenInputRunTest.cpp
   tests/app/FrontDoorRunTest.cpp
   tests/app/HeadlessRunTest.cpp
+  tests/app/NetworkReplayRunTest.cpp
   tests/frontend/DisplaySettingsTest.cpp
   tests/platform/nav/NavMeshTest.cpp
+  tests/platform/net/NetworkTapeTest.cpp
   tests/platform/physics/CharacterOpenGroundTest.cpp
   tests/platform/physics/PhysicsWorldTest.cpp
   bench/EnemyWorkloadBench.cpp
