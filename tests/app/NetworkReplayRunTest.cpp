@@ -117,12 +117,14 @@ protected:
   nlohmann::json Replay(const std::string& script, const std::string& name) {
     const std::string path = dir_ + "/" + name + ".input";
     std::ofstream(path) << script;
-    const auto run = sf::test::RunGame("--headless --input " + path + " --dump " + dir_ + "/" + name + ".json");
+    const auto run = sf::test::RunGameBinary("--headless --input " + path + " --dump " + dir_ + "/" + name + ".json");
     EXPECT_EQ(run.status, 0) << run.out;
+    offline_ = run.out.find("nothing is asked of the network") != std::string::npos;
     return Dump(dir_ + "/" + name + ".json");
   }
 
   static constexpr int kFrames = 100000;
+  bool offline_ = false;  // the last replay said it asks the network for nothing
   static inline std::string dir_, url_;
   static inline sf::test::GameRun recorded_;
   static inline int served_ = 0;
@@ -153,7 +155,7 @@ TEST_F(NetworkReplayRunTest, ASessionThatWaitedOnTheServerReplaysWithTheServerGo
   // The server is gone: the replay has only the recording to go on.
   const nlohmann::json b = Replay(script, "replay");
   EXPECT_EQ(b["frame"], kFrames);
-  EXPECT_TRUE(Logged(b, "nothing is asked of the network"));
+  EXPECT_TRUE(offline_);
   EXPECT_EQ(Count(b, "WWW error"), Count(a, "WWW error")) << "the same fetches failed (the missing pages), no more";
   EXPECT_TRUE(Shown(b));
   if (State(a) == State(b)) return;
@@ -194,8 +196,9 @@ TEST_F(NetworkReplayRunTest, OldDamagedAndIncompleteRecordingsStillReplayAndSayW
     EXPECT_EQ(Shown(d), c.shown);
     if (*c.logged) {
       EXPECT_TRUE(Logged(d, c.logged)) << d["log"].dump(1).substr(0, 3000);
-      EXPECT_TRUE(Logged(d, "nothing is asked of the network"));
+      EXPECT_TRUE(offline_);
     } else {
+      EXPECT_FALSE(offline_);
       EXPECT_FALSE(Logged(d, "Replay:"));
       EXPECT_TRUE(Logged(d, "WWW error")) << "an old recording fetches again, as it always did";
     }

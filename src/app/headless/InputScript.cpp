@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -231,7 +232,8 @@ int InputScript::LoadRecordedNetwork(const std::string& path) {
   }
   if (taken > 0) {
     NetworkTape::StartReplay();
-    Debug::Log("Replay: the network's and the system's answers come from the recording; nothing is asked of the network.");
+    // Said on the terminal, not in the log: the replay's log is the session's, line for line.
+    std::fprintf(stderr, "shiftform: the network's answers come from the recording; nothing is asked of the network\n");
   }
   return taken;
 }
