@@ -11,6 +11,7 @@
 #endif
 
 #include "app/headless/InputScript.h"
+#include "app/headless/SessionStartFiles.h"
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -56,8 +57,16 @@ int GameApp::Startup() {
   DataFolders::RemoveStaleTempFiles();
   // Before anything asks the network: a replay gets the recorded answers instead, and a
   // recorded session (a window's is always recorded, for F9) keeps them.
-  if (options_.headless && !options_.inputFile.empty()) InputScript::LoadRecordedNetwork(options_.inputFile);
-  if (!options_.recordFile.empty() || (!options_.headless && !options_.printPrefs)) NetworkTape::StartRecording();
+  if (options_.headless && !options_.inputFile.empty() && InputScript::LoadRecordedNetwork(options_.inputFile) > 0) {
+    // The caches the session started from, into a folder that is new: a temporary one, or one
+    // that has never held a profile.
+    std::error_code ec;
+    SessionStartFiles::Restore(!tempData_.empty() || !std::filesystem::exists(DataFolders::DataFile("prefs.db"), ec));
+  }
+  if (!options_.recordFile.empty() || (!options_.headless && !options_.printPrefs)) {
+    NetworkTape::StartRecording();
+    SessionStartFiles::Record();
+  }
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
   // The city's navmesh is built once per layout and kept; later loads and starts reuse it.
   NavMeshCache::Enable(DataFolders::Data());

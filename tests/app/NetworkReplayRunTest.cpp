@@ -74,7 +74,7 @@ protected:
     input << "300 click MenuCanvas/Privacy_Panel/Card/PrivacyAccept\n";
     for (int f = 1000; f < kFrames; f += 3000) input << f << " axis Mouse X 0.5\n" << f + 1 << " axis Mouse X 0\n";
     input.close();
-    const std::string args = " --headless --temp-data --config " + dir_ + "/config.json --input " + dir_ +
+    const std::string args = " --headless --data-dir " + dir_ + "/data --config " + dir_ + "/config.json --input " + dir_ +
                              "/player.input --frames " + std::to_string(kFrames) + " --stats-every 10 --record " + dir_ +
                              "/session.input --dump " + dir_ + "/recorded.json 2>&1";
     FILE* out = popen((SHIFTFORM_BINARY + args).c_str(), "r");
@@ -108,6 +108,18 @@ protected:
     return n;
   }
   static bool Logged(const nlohmann::json& dump, const std::string& text) { return Count(dump, text) > 0; }
+  // Names the first object, text or preference in which the replay's end state differs.
+  static void ExpectSameState(const nlohmann::json& session, const nlohmann::json& replay) {
+    const nlohmann::json expected = State(session);
+    for (const auto& [key, value] : expected.items()) {
+      if (replay[key] == value) continue;
+      std::string first;
+      for (size_t i = 0; value.is_array() && i < value.size() && first.empty(); ++i)
+        if (i >= replay[key].size() || value[i] != replay[key][i])
+          first = ": " + value[i].dump() + " vs " + (i < replay[key].size() ? replay[key][i].dump() : "none");
+      ADD_FAILURE() << "the replay's " << key << " differ from the session's" << first.substr(0, 600);
+    }
+  }
   static bool Shown(const nlohmann::json& dump) {
     for (const auto& o : dump["objects"])
       if (o.value("path", "") == kCard) return o.value("active", false);
@@ -117,7 +129,7 @@ protected:
   nlohmann::json Replay(const std::string& script, const std::string& name) {
     const std::string path = dir_ + "/" + name + ".input";
     std::ofstream(path) << script;
-    const auto run = sf::test::RunGameBinary("--headless --input " + path + " --dump " + dir_ + "/" + name + ".json");
+    const auto run = sf::test::RunGameBinary("--headless --temp-data --input " + path + " --dump " + dir_ + "/" + name + ".json");
     EXPECT_EQ(run.status, 0) << run.out;
     offline_ = run.out.find("nothing is asked of the network") != std::string::npos;
     return Dump(dir_ + "/" + name + ".json");
@@ -158,9 +170,7 @@ TEST_F(NetworkReplayRunTest, ASessionThatWaitedOnTheServerReplaysWithTheServerGo
   EXPECT_TRUE(offline_);
   EXPECT_EQ(Count(b, "WWW error"), Count(a, "WWW error")) << "the same fetches failed (the missing pages), no more";
   EXPECT_TRUE(Shown(b));
-  if (State(a) == State(b)) return;
-  for (const auto& [key, value] : State(a).items())
-    if (b[key] != value) ADD_FAILURE() << "the replay's " << key << " differ from the session's";
+  ExpectSameState(a, b);
 }
 
 // Damaged or old recordings: one log line for each line that cannot be used, and the replay
@@ -206,3 +216,25 @@ TEST_F(NetworkReplayRunTest, OldDamagedAndIncompleteRecordingsStillReplayAndSayW
 }
 
 }  // namespace
+
+// The next session on the same data folder (the profile reset, the caches kept), with the server
+// gone: the card shows its cached icon at once and then checks for a newer descriptor. The replay, on a fresh folder, starts from
+// the caches the recording kept and shows the same card.
+TEST_F(NetworkReplayRunTest, ASessionThatStartedFromCachedPromotionsReplaysFromThem) {
+  ASSERT_EQ(recorded_.status, 0) << recorded_.out;
+  const std::string rec = dir_ + "/cached.input";
+  const auto run = sf::test::RunGame("--headless --data-dir " + dir_ + "/data --reset-profile --config " + dir_ + "/config.json --frames 600 --record " +
+                                     rec + " --dump " + dir_ + "/cached.json");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const nlohmann::json a = Dump(dir_ + "/cached.json");
+  EXPECT_TRUE(Shown(a)) << "the cached card shows";
+  const std::string script = ReadFile(rec);
+  EXPECT_NE(script.find(" get " + url_ + "/self.json\n"), std::string::npos) << "the card checked for a newer descriptor";
+  for (const char* file : {"0 file remote_settings.json ", "0 file Quindle_SelfCrossPromo.json ", "0 file SelfCrossPromo_0.png "})
+    EXPECT_NE(script.find(file), std::string::npos) << file;
+  EXPECT_EQ(script.find(" file prefs.db"), std::string::npos) << "the profile is in the header, not a file line";
+
+  const nlohmann::json b = Replay(script, "cached-replay");
+  EXPECT_TRUE(Shown(b));
+  ExpectSameState(a, b);
+}

@@ -121,6 +121,7 @@ struct State {
   std::map<int, bool> reach;  // answer number -> the answer from there on
   bool reachMissingLogged = false;
   std::vector<Waiting> waiting;
+  std::vector<std::pair<std::string, std::string>> startFiles;
 };
 
 State& S() {
@@ -269,6 +270,15 @@ bool ParsePing(State& s, int64_t frame, const std::vector<std::string>& w, std::
 
 }  // namespace
 
+void NetworkTape::RecordStartFile(const std::string& name, const std::string& bytes) {
+  Emit("file " + Encode(name) + " " + Base64::Encode(bytes));
+}
+
+std::vector<std::pair<std::string, std::string>> NetworkTape::StartFiles() {
+  std::lock_guard lock(S().m);
+  return S().startFiles;
+}
+
 int64_t NetworkTape::Frame() { return std::max<int64_t>(0, Time::frameCount() - 1); }
 
 void NetworkTape::StartRecording() {
@@ -294,7 +304,9 @@ void NetworkTape::SetSink(Sink sink) {
   s.held.clear();
 }
 
-bool NetworkTape::IsTapeKind(const std::string& kind) { return kind == "net" || kind == "ping" || kind == "reach"; }
+bool NetworkTape::IsTapeKind(const std::string& kind) {
+  return kind == "net" || kind == "ping" || kind == "reach" || kind == "file";
+}
 
 bool NetworkTape::AddReplayLine(int64_t frame, const std::string& kind, const std::string& rest, std::string& why) {
   State& s = S();
@@ -309,6 +321,21 @@ bool NetworkTape::AddReplayLine(int64_t frame, const std::string& kind, const st
       return false;
     }
     s.reach[n] = w[1] == "on";
+    return true;
+  }
+  if (kind == "file") {
+    // A plain name: whoever restores the files decides which names a data folder takes.
+    const auto name = w.size() == 1 || w.size() == 2 ? Decode(w[0]) : std::nullopt;  // an empty file has no body
+    if (!name || name->empty() || *name == "." || *name == ".." || name->find('/') != std::string::npos) {
+      why = "expected 'file NAME BASE64' with a file name (no folder)";
+      return false;
+    }
+    auto bytes = w.size() == 2 ? Base64::Decode(w[1]) : std::optional<std::string>("");
+    if (!bytes) {
+      why = "the copy of " + *name + " is not valid base64";
+      return false;
+    }
+    s.startFiles.emplace_back(*name, std::move(*bytes));
     return true;
   }
   why = "'" + kind + "' is not a network line";
@@ -342,6 +369,7 @@ void NetworkTape::Reset() {
   s.recordedPings.clear();
   s.reach.clear();
   s.waiting.clear();
+  s.startFiles.clear();
 }
 
 int NetworkTape::BeginRequest(RequestKind kind, const std::string& url) {

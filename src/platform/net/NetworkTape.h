@@ -16,6 +16,8 @@
 //   FRAME ping N IP [refused]           ping N was sent to IP, or could not be sent
 //   FRAME ping N reply MS               its echo was seen in this frame, MS milliseconds round trip
 //   FRAME reach N on|off                from the system's N-th answer on, it said online / offline
+//   FRAME file NAME BASE64              a file of the data folder as the session started (what
+//                                       earlier runs fetched: caches of remote settings, promotions)
 // URL, IP and TEXT are percent-encoded where they hold a blank, a control character or "%".
 //
 // Replay: the lines of a recording are added (AddReplayLine) and StartReplay() cuts the game
@@ -29,6 +31,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sf {
 
@@ -46,7 +50,7 @@ public:
   static void SetSink(Sink sink);
 
   // --- replay ---
-  /// True for the kinds of line this class reads: "net", "ping" and "reach".
+  /// True for the kinds of line this class reads: "net", "ping", "reach" and "file".
   static bool IsTapeKind(const std::string& kind);
   /// Adds one recorded line: its frame, its kind and the words after the kind. False with `why`
   /// when the line cannot be used (it changes nothing then).
@@ -97,6 +101,11 @@ public:
 
   /// The system's answer to "is there a network?": `live` asks it (not called in a replay).
   static bool Reachable(const std::function<bool()>& live);
+
+  /// A file `name` of the data folder held `bytes` as the session started (recording).
+  static void RecordStartFile(const std::string& name, const std::string& bytes);
+  /// Replay: the files the data folder held as the recorded session started, by name.
+  static std::vector<std::pair<std::string, std::string>> StartFiles();
 
   /// The frame an answer arriving now belongs to.
   static int64_t Frame();

@@ -159,6 +159,8 @@ TEST_F(NetworkTapeTest, LinesThatCannotBeUsedSayWhy) {
       {"ping", "4 reply 10", "never sent"},
       {"ping", "1 192.0.2.1 lost", "expected 'ping N IP [refused]'"},
       {"reach", "1 maybe", "expected 'reach N on|off'"},
+      {"file", "../prefs.db Zm9v", "with a file name (no folder)"},
+      {"file", "remote_settings.json Zm9v*", "is not valid base64"},
   };
   for (const Case& c : cases) {
     std::string why;
