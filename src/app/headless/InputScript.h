@@ -13,8 +13,9 @@
 //                                 when it changed; down, up and wheel belong to that frame alone
 //   FRAME focus on|off            the window gained or lost the keyboard focus before the frame
 //   FRAME display W H             the window's drawable size, pixels (what banners are sized from)
-// Every recording carries what the network and the system answered the session ("net", "ping"
-// and "reach" lines, see NetworkTape), which LoadRecordedNetwork hands over before the run starts.
+// Every recording carries what the network and the system answered the session and the caches
+// it started from ("net", "ping", "reach" and "file" lines, see NetworkTape), which
+// LoadRecordedNetwork hands over before the run starts.
 // Blank lines and lines starting with "#" are skipped. Events of one frame apply in file order.
 // A recording starts with its start options, one a line: "#! --seed 5", "#! --scene Main_Scene 1".
 #include <map>
