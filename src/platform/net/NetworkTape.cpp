@@ -145,7 +145,7 @@ NetworkTape::Reply Missing(int id, Kind kind, const std::string& url) {
   return {0, "the recording has no result for this request", ""};
 }
 
-// The recorded result of `w`'s request is known to exist (its request line matches).
+// Whether the recording's request `id` asked for the same thing, the same way.
 bool Matches(const State& s, int id, Kind kind, const std::string& url) {
   auto it = s.asked.find(id);
   return it != s.asked.end() && it->second.kind == kind && it->second.url == url;
