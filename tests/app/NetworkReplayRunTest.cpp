@@ -90,7 +90,6 @@ protected:
     served_ = server->received();
   }
   static void TearDownTestSuite() {
-    if (std::getenv("KEEP")) return;
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
