@@ -228,7 +228,7 @@ int InputScript::LoadRecordedNetwork(const std::string& path) {
     if (pe != std::errc() || p != frameText.data() + frameText.size() || frame < 0 || !NetworkTape::IsTapeKind(kind)) continue;
     std::string why;
     if (NetworkTape::AddReplayLine(frame, kind, rest, why)) ++taken;
-    else Debug::LogWarning("Replay: line " + std::to_string(lineNo) + " of " + path + " is not used: " + why + ".");
+    else Debug::LogWarning("Replay: line " + std::to_string(lineNo) + " of " + path + " cannot be used as recorded: " + why + ".");
   }
   if (taken > 0) {
     NetworkTape::StartReplay();
