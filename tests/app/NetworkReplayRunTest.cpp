@@ -73,11 +73,15 @@ protected:
     std::ofstream input(dir_ + "/player.input");
     input << "300 click MenuCanvas/Privacy_Panel/Card/PrivacyAccept\n";
     for (int f = 1000; f < kFrames; f += 3000) input << f << " axis Mouse X 0.5\n" << f + 1 << " axis Mouse X 0\n";
+    input << kFrames - 1000 << " click " << kCard << "/PlayBtn\n";  // the promoted app's store page
     input.close();
+    // The browser: a program that notes the address it was asked to open.
+    std::ofstream(dir_ + "/opener.sh") << "#!/bin/sh\necho \"$1\" >> \"$OPENED_FILE\"\n";
+    fs::permissions(dir_ + "/opener.sh", fs::perms::owner_all);
     const std::string args = " --headless --data-dir " + dir_ + "/data --config " + dir_ + "/config.json --input " + dir_ +
                              "/player.input --frames " + std::to_string(kFrames) + " --stats-every 10 --record " + dir_ +
                              "/session.input --dump " + dir_ + "/recorded.json 2>&1";
-    FILE* out = popen((SHIFTFORM_BINARY + args).c_str(), "r");
+    FILE* out = popen((Opener("session") + SHIFTFORM_BINARY + args).c_str(), "r");
     ASSERT_NE(out, nullptr);
     char line[2048];
     while (std::fgets(line, sizeof line, out)) {
@@ -94,6 +98,10 @@ protected:
     fs::remove_all(dir_, ec);
   }
 
+  // The environment that makes `run`'s browser note what it opens in dir_/RUN.opened.
+  static std::string Opener(const std::string& run) {
+    return "SHIFTFORM_OPENER=" + dir_ + "/opener.sh OPENED_FILE=" + dir_ + "/" + run + ".opened ";
+  }
   static nlohmann::json Dump(const std::string& path) { return nlohmann::json::parse(ReadFile(path), nullptr, false); }
   // The end state: objects, texts, profile, frame. The log differs (the session logs its
   // fetches, the replay that it replays them).
@@ -128,7 +136,8 @@ protected:
   nlohmann::json Replay(const std::string& script, const std::string& name) {
     const std::string path = dir_ + "/" + name + ".input";
     std::ofstream(path) << script;
-    const auto run = sf::test::RunGameBinary("--headless --temp-data --input " + path + " --dump " + dir_ + "/" + name + ".json");
+    const auto run =
+        sf::test::RunGameBinary("--headless --temp-data --input " + path + " --dump " + dir_ + "/" + name + ".json", Opener(name));
     EXPECT_EQ(run.status, 0) << run.out;
     offline_ = run.out.find("nothing is asked of the network") != std::string::npos;
     return Dump(dir_ + "/" + name + ".json");
@@ -170,6 +179,8 @@ TEST_F(NetworkReplayRunTest, ASessionThatWaitedOnTheServerReplaysWithTheServerGo
   EXPECT_EQ(Count(b, "WWW error"), Count(a, "WWW error")) << "the same fetches failed (the missing pages), no more";
   EXPECT_TRUE(Shown(b));
   ExpectSameState(a, b);
+  EXPECT_NE(ReadFile(dir_ + "/session.opened").find("id=com.example.skyrun"), std::string::npos) << "the session opened the store";
+  EXPECT_FALSE(fs::exists(dir_ + "/replay.opened")) << "the replay opened nothing on this machine";
 }
 
 // Damaged or old recordings: one log line for each line that cannot be used, and the replay
@@ -236,4 +247,6 @@ TEST_F(NetworkReplayRunTest, ASessionThatStartedFromCachedPromotionsReplaysFromT
   const nlohmann::json b = Replay(script, "cached-replay");
   EXPECT_TRUE(Shown(b));
   ExpectSameState(a, b);
+  EXPECT_NE(ReadFile(dir_ + "/session.opened").find("id=com.example.skyrun"), std::string::npos) << "the session opened the store";
+  EXPECT_FALSE(fs::exists(dir_ + "/replay.opened")) << "the replay opened nothing on this machine";
 }
