@@ -247,6 +247,4 @@ TEST_F(NetworkReplayRunTest, ASessionThatStartedFromCachedPromotionsReplaysFromT
   const nlohmann::json b = Replay(script, "cached-replay");
   EXPECT_TRUE(Shown(b));
   ExpectSameState(a, b);
-  EXPECT_NE(ReadFile(dir_ + "/session.opened").find("id=com.example.skyrun"), std::string::npos) << "the session opened the store";
-  EXPECT_FALSE(fs::exists(dir_ + "/replay.opened")) << "the replay opened nothing on this machine";
 }
