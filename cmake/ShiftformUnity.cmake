@@ -16,6 +16,8 @@ set(SHIFTFORM_UNITY_ALONE
   src/content/DisplayPage.cpp
   src/frontend/ControlsSettings.cpp
   src/level/PlayArea.cpp
+  src/platform/net/Base64.cpp
+  src/platform/net/NetworkTape.cpp
   src/platform/services/AdMobBannerView.cpp
   src/platform/services/AdMobNetwork.cpp
   src/platform/services/Analytics.cpp
@@ -26,8 +28,10 @@ set(SHIFTFORM_UNITY_ALONE
   tests/app/BrokenInputRunTest.cpp
   tests/app/FrontDoorRunTest.cpp
   tests/app/HeadlessRunTest.cpp
+  tests/app/NetworkReplayRunTest.cpp
   tests/frontend/DisplaySettingsTest.cpp
   tests/platform/nav/NavMeshTest.cpp
+  tests/platform/net/NetworkTapeTest.cpp
   tests/platform/physics/CharacterOpenGroundTest.cpp
   tests/platform/physics/PhysicsWorldTest.cpp
   bench/EnemyWorkloadBench.cpp

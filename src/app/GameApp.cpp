@@ -10,11 +10,14 @@
 #include <malloc.h>
 #endif
 
+#include "app/headless/InputScript.h"
+#include "app/headless/SessionStartFiles.h"
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshCache.h"
+#include "platform/net/NetworkTape.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/WebFetch.h"
 #include "platform/store/DataFolders.h"
@@ -52,6 +55,18 @@ int GameApp::Startup() {
              (gameData.empty() ? std::string("nowhere (no deployment.json found)") : gameData) + ", saved data in " +
              DataFolders::Data());
   DataFolders::RemoveStaleTempFiles();
+  // Before anything asks the network: a replay gets the recorded answers instead, and a
+  // recorded session (a window's is always recorded, for F9) keeps them.
+  if (options_.headless && !options_.inputFile.empty() && InputScript::LoadRecordedNetwork(options_.inputFile) > 0) {
+    // The caches the session started from, into a folder that is new: a temporary one, or one
+    // that has never held a profile.
+    std::error_code ec;
+    SessionStartFiles::Restore(!tempData_.empty() || !std::filesystem::exists(DataFolders::DataFile("prefs.db"), ec));
+  }
+  if (!options_.recordFile.empty() || (!options_.headless && !options_.printPrefs)) {
+    NetworkTape::StartRecording();
+    SessionStartFiles::Record();
+  }
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
   // The city's navmesh is built once per layout and kept; later loads and starts reuse it.
   NavMeshCache::Enable(DataFolders::Data());

@@ -127,6 +127,7 @@ int RunDesktop(GameApp& app) {
   desktop::AudioOutput sound;  // opened once the first picture is up: a sound device can take a tenth of a second
 
   SessionRecording recording(o, window);  // the profile as the session starts
+  recording.recorder().AttachNetworkTape();  // what the network answered, from the session's start
   World& world = app.CreateWorld();
   DesktopInputSource source(window.Input(), world);
   recording.recorder().Add(&source);

@@ -51,6 +51,7 @@ int RunHeadless(GameApp& app) {
   // otherwise grow its list without end.
   InputRecorder recorder;
   recorder.KeepEvents(!o.recordFile.empty());
+  if (!o.recordFile.empty()) recorder.AttachNetworkTape();
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
   auto attract = std::make_unique<AttractMode>(world, recorder);  // the player's input is what is recorded

@@ -6,6 +6,7 @@
 
 #include "app/headless/InputScript.h"
 #include "platform/core/Time.h"
+#include "platform/net/NetworkTape.h"
 
 namespace sf::app {
 namespace {
@@ -133,6 +134,15 @@ void InputRecorder::RecordWindowFrame(float dt, const PointerInput& pointer, boo
 }
 
 void InputRecorder::RecordOfferedKey(const std::string& name) { Event(Time::frameCount() - 1, "offer " + name); }
+
+void InputRecorder::AttachNetworkTape() {
+  tapeAttached_ = true;
+  NetworkTape::SetSink([this](int64_t frame, const std::string& line) { Event(frame, line); });
+}
+
+InputRecorder::~InputRecorder() {
+  if (tapeAttached_) NetworkTape::SetSink({});
+}
 
 std::string InputRecorder::Text() const {
   std::string out = "# A recorded run: replay it with shiftform --headless --input FILE. The \"#!\" lines are its start\n"

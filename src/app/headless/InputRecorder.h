@@ -4,7 +4,8 @@
 // going down or up, an axis moving, a click) written as one event line at its frame. The header
 // carries the start options ("#! --seed 1", "#! --scene Main_Scene 1", ...), which --input reads
 // back ahead of the command line's own. In a window it also records what the window gives each
-// frame (RecordWindowFrame): the time step, the UI pointer, focus and the drawable size.
+// frame (RecordWindowFrame): the time step, the UI pointer, focus and the drawable size. What the
+// network and the system answered goes in too (AttachNetworkTape), so that a replay needs neither.
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@ namespace sf::app {
 
 class InputRecorder : public InputSource {
 public:
+  ~InputRecorder() override;
   /// Polled, in this order, every frame; the caller keeps them alive.
   void Add(InputSource* source) { sources_.push_back(source); }
   /// Whether the events are kept for Text() (the default). A run that is not recorded still
@@ -41,6 +43,9 @@ public:
   void RecordWindowFrame(float dt, const PointerInput& pointer, bool focused, int width, int height);
   /// The key that the frame just run gave to the controls page's key capture.
   void RecordOfferedKey(const std::string& name);
+  /// Takes the session's outside answers (NetworkTape's "net", "ping" and "reach" lines, those
+  /// made before this call included) into the recording, until the recorder goes.
+  void AttachNetworkTape();
   /// Forgets the start options (a recording written again later carries new ones).
   void ClearStartOptions() { header_.clear(); }
   /// Frames recorded by RecordWindowFrame.
@@ -63,6 +68,7 @@ private:
   bool focused_ = true;
   int width_ = 0, height_ = 0;
   int64_t windowFrames_ = 0;
+  bool tapeAttached_ = false;
   std::set<KeyCode> keys_;
   std::set<std::string> buttons_;
   std::map<std::string, float> axes_;

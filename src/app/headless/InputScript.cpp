@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/net/NetworkTape.h"
 #include "platform/input/InputBindings.h"
 
 namespace sf::app {
@@ -128,6 +131,7 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     if (ec != std::errc() || p != frameText.data() + frameText.size() || ev.frame < 0)
       return bad("the frame must be a whole number >= 0");
     const std::string kind = Word(rest, rest);
+    if (NetworkTape::IsTapeKind(kind)) continue;  // what the network answered: LoadRecordedNetwork
     if (kind == "key" || kind == "button") {
       const std::string dir = Word(rest, rest);
       if (dir != "down" && dir != "up") return bad("expected 'down' or 'up'");
@@ -207,6 +211,31 @@ std::vector<std::string> InputScript::StartOptions(const std::string& path) {
     if (!value.empty()) words.push_back(value);
   }
   return words;
+}
+
+int InputScript::LoadRecordedNetwork(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return 0;  // Load says why
+  std::ifstream f(path);
+  int taken = 0, lineNo = 0;
+  for (std::string line; std::getline(f, line);) {
+    ++lineNo;
+    std::string rest;
+    const std::string frameText = Word(line, rest);
+    const std::string kind = Word(rest, rest);
+    int64_t frame = 0;
+    auto [p, pe] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
+    if (pe != std::errc() || p != frameText.data() + frameText.size() || frame < 0 || !NetworkTape::IsTapeKind(kind)) continue;
+    std::string why;
+    if (NetworkTape::AddReplayLine(frame, kind, rest, why)) ++taken;
+    else Debug::LogWarning("Replay: line " + std::to_string(lineNo) + " of " + path + " cannot be used as recorded: " + why + ".");
+  }
+  if (taken > 0) {
+    NetworkTape::StartReplay();
+    // Said on the terminal, not in the log: the replay's log is the session's, line for line.
+    std::fprintf(stderr, "shiftform: the network's answers come from the recording; nothing is asked of the network\n");
+  }
+  return taken;
 }
 
 void InputScript::Poll(InputFrame& frame) {

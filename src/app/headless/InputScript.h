@@ -13,6 +13,9 @@
 //                                 when it changed; down, up and wheel belong to that frame alone
 //   FRAME focus on|off            the window gained or lost the keyboard focus before the frame
 //   FRAME display W H             the window's drawable size, pixels (what banners are sized from)
+// Every recording carries what the network and the system answered the session and the caches
+// it started from ("net", "ping", "reach" and "file" lines, see NetworkTape), which
+// LoadRecordedNetwork hands over before the run starts.
 // Blank lines and lines starting with "#" are skipped. Events of one frame apply in file order.
 // A recording starts with its start options, one a line: "#! --seed 5", "#! --scene Main_Scene 1".
 #include <map>
@@ -56,6 +59,11 @@ public:
   /// The start options of a script file's "#!" lines, as command-line words ("--scene",
   /// "Main_Scene 1", ...); none when the file has none or cannot be read (Load says why).
   static std::vector<std::string> StartOptions(const std::string& path);
+  /// Hands the network lines of a script file to the NetworkTape and, when there are any, starts
+  /// its replay: from then on the run asks the network for nothing. A line that cannot be used is
+  /// logged (one line each) and left out. Call before anything asks the network. Returns how many
+  /// lines were taken.
+  static int LoadRecordedNetwork(const std::string& path);
 
   void Poll(InputFrame& frame) override;
   const std::vector<Event>& events() const { return events_; }

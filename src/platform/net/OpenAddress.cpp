@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/net/NetworkTape.h"
 #include "platform/net/WebFetch.h"
 
 extern char** environ;
@@ -69,6 +70,12 @@ bool OpenAddress::Open(const std::string& address) {
   if (const std::string why = Refusal(address); !why.empty()) {
     Debug::LogWarning("Address not opened: " + why + ".");
     return false;
+  }
+  if (NetworkTape::Replaying()) {
+    // A replay shows what the session did, on another machine perhaps: no browser opens there.
+    std::lock_guard lock(Lock());
+    OpenedList().push_back(address);
+    return true;
   }
   const char* env = std::getenv("SHIFTFORM_OPENER");
   std::string opener = (env && *env) ? env : "xdg-open";

@@ -6,7 +6,8 @@
 // (spaces, quotes, ';', '&', '$(...)') can run a command. Only http and https addresses are
 // opened, and none with a line break or another control character: an address that comes partly
 // from downloaded data must not reach local files, other handlers, or a line-based opener as two
-// lines. Each opener is collected as soon as it exits.
+// lines. Each opener is collected as soon as it exits. A replay of a recorded session starts no
+// opener (NetworkTape): the address counts as opened, as it was in the session.
 #include <string>
 #include <utility>
 #include <vector>

@@ -14,6 +14,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/net/NetworkTape.h"
 
 namespace sf {
 namespace {
@@ -45,6 +46,16 @@ Ping::FakePeer& Ping::Peer() {
 void Ping::SetFakePeer(FakePeer peer) { Peer() = std::move(peer); }
 
 Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
+  if (NetworkTape::Replaying()) {
+    replayed_ = NetworkTape::ReplayPing(ip_, tapeId_);
+    sent_ = replayed_->sent;
+    return;
+  }
+  Send();
+  tapeId_ = NetworkTape::BeginPing(ip_, sent_);
+}
+
+void Ping::Send() {
   if (Peer()) {
     fake_ = true;
     sent_ = true;
@@ -109,15 +120,27 @@ Ping::~Ping() {
 
 bool Ping::isDone() {
   if (done_ || !sent_) return done_;
+  Poll();
+  if (done_) NetworkTape::RecordPingReply(tapeId_, time_);
+  return done_;
+}
+
+void Ping::Poll() {
+  if (replayed_) {
+    if (replayed_->replyFrame && NetworkTape::Frame() >= *replayed_->replyFrame) {
+      done_ = true;
+      time_ = replayed_->replyMs;
+    }
+    return;
+  }
   if (fake_) {
     if (fakeReplyMs_ && (Time::unscaledTime() - fakeStart_) * 1000.0 >= *fakeReplyMs_) {
       done_ = true;
       time_ = *fakeReplyMs_;
     }
-    return done_;
+    return;
   }
   PollSocket();
-  return done_;
 }
 
 void Ping::PollSocket() {

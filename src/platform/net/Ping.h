@@ -8,9 +8,14 @@
 // a warning saying why and never reports done; sent() tells callers so at once. The refusal of the
 // socket is logged once per run. A ping that gets no reply never reports done; callers give up
 // after their own time-out. Round trips are timed on the monotonic clock.
+//
+// A recorded session keeps each ping's fate (NetworkTape); a replay of it sends nothing and gets
+// the recorded echo at the recorded frame.
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/net/NetworkTape.h"
 
 namespace sf {
 
@@ -45,6 +50,8 @@ public:
   static int RoundTripMs(long long sentNs, long long lastEmptyPollNs, long long nowNs, long long queuedNs);
 
 private:
+  void Send();
+  void Poll();
   void PollSocket();
 
   std::string ip_;
@@ -58,6 +65,8 @@ private:
   std::optional<int> fakeReplyMs_;  ///< set when a fake peer answers this ping
   double fakeStart_ = 0.0;          ///< unscaled game time at creation, for a fake ping
   bool fake_ = false;
+  int tapeId_ = 0;                                    ///< the ping's number in the NetworkTape
+  std::optional<NetworkTape::PingOutcome> replayed_;  ///< set in a replay: what the recording says
 
   static FakePeer& Peer();
 };

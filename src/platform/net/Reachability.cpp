@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "platform/net/NetworkTape.h"
 #include "platform/store/DeploymentSettings.h"
 
 namespace sf {
@@ -27,7 +28,9 @@ NetworkReachability Reachability::State() {
   if (forcedOffline_ || DeploymentSettings::Current().forceOffline) return NetworkReachability::NotReachable;
   if (testOverride_ != 0)
     return testOverride_ > 0 ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
-  return HasActiveInterface() ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  // The system's answer is the session's to record, or a replay's to give back.
+  return NetworkTape::Reachable(HasActiveInterface) ? NetworkReachability::ViaLocalAreaNetwork
+                                                    : NetworkReachability::NotReachable;
 }
 
 }  // namespace sf

@@ -2,7 +2,8 @@
 // Whether the device has a way to the internet, as far as it can tell without sending anything.
 // Reachable when a network interface other than loopback is up and has an address. "Not
 // reachable" can be forced by the --offline flag (SetForcedOffline) or by the deployment setting
-// "forceOffline"; either one is enough.
+// "forceOffline"; either one is enough. What the system says is kept in a recorded session and
+// given back in its replay (NetworkTape).
 namespace sf {
 
 enum class NetworkReachability {

@@ -17,7 +17,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/net/NetworkTape.h"
 #include "platform/net/WebFetchImpl.h"
+#include "platform/store/AtomicFile.h"
 
 namespace sf {
 namespace {
@@ -263,20 +265,35 @@ std::shared_ptr<WebRequest> WebFetch::Start(const std::string& url, const std::s
   t->request = req;
   req->transfer_ = t;
   req->OnDone(std::move(onDone));
+  const auto kind = download ? NetworkTape::RequestKind::File : NetworkTape::RequestKind::Get;
+  t->tapeId = NetworkTape::BeginRequest(kind, url);
 
+  std::string refusal;
   if (!IsAllowedAddress(url)) {
     auto colon = url.find(':');
     std::string scheme = colon == std::string::npos ? std::string("none") : url.substr(0, std::min<size_t>(colon, 16));
     Debug::LogWarning("Web fetch refused: only http and https addresses can be fetched (scheme \"" + scheme + "\").");
-    WebTransfer::Deliver(std::move(t), "only http and https addresses can be fetched", 0, {});
-    return req;
-  }
-  if (download && (path.empty() || path.back() == '/')) {
+    refusal = "only http and https addresses can be fetched";
+  } else if (download && (path.empty() || path.back() == '/')) {
     Debug::LogWarning("Download refused: it needs a file path to write to, got \"" + path + "\".");
-    WebTransfer::Deliver(std::move(t), "a download needs a file path to write to", 0, {});
-    return req;
+    refusal = "a download needs a file path to write to";
   }
-  TheWorker().Submit(std::move(t));
+  if (NetworkTape::Replaying()) {
+    // The recorded result, in the frame the session got it; a download becomes its file then.
+    NetworkTape::AwaitReply(
+        t->tapeId, kind, url,
+        [t](NetworkTape::Reply r) {
+          if (!t->filePath.empty() && r.error.empty() && !WriteFileAtomically(t->filePath, r.body, r.error))
+            Debug::LogWarning("Replay: the download " + t->url + " was not written: " + r.error + ".");
+          if (!t->filePath.empty()) r.body.clear();
+          WebTransfer::Arrive(t, std::move(r.error), r.status, std::move(r.body));
+        },
+        [t] { return t->Wanted(); });
+  } else if (!refusal.empty()) {
+    WebTransfer::Deliver(std::move(t), refusal, 0, {});
+  } else {
+    TheWorker().Submit(std::move(t));
+  }
   return req;
 }
 
@@ -337,11 +354,19 @@ size_t OnProbeHeader(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 WebProbeResult WebFetch::Probe(const std::string& url, const WebFetchOptions& options) {
-  WebProbeResult out;
-  if (!IsAllowedAddress(url)) {
-    out.error = "only http and https addresses can be fetched";
-    return out;
+  if (!IsAllowedAddress(url)) return {0, "only http and https addresses can be fetched"};
+  const int id = NetworkTape::BeginRequest(NetworkTape::RequestKind::Probe, url);
+  if (NetworkTape::Replaying()) {
+    const NetworkTape::Reply r = NetworkTape::ReplayNow(id, NetworkTape::RequestKind::Probe, url);
+    return {r.status, r.error};
   }
+  const WebProbeResult out = AskNetwork(url, options);
+  if (NetworkTape::Recording()) NetworkTape::RecordReply(id, {out.status, out.error, ""});
+  return out;
+}
+
+WebProbeResult WebFetch::AskNetwork(const std::string& url, const WebFetchOptions& options) {
+  WebProbeResult out;
   GlobalInit();
   Job job;  // counts the body against the cap and drops it
   job.t = std::make_shared<WebTransfer>();

@@ -3,6 +3,9 @@
 // on the main thread (see WebRequest). Any other scheme (file, ftp, ...) is refused, also as the
 // target of a redirect, so text from a downloaded descriptor can never make the game read local
 // files or talk other protocols.
+//
+// In a session being recorded every result is kept in the NetworkTape; in a replay of one
+// nothing goes to the network and the recorded results come back instead.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -56,6 +59,7 @@ public:
 private:
   static std::shared_ptr<WebRequest> Start(const std::string& url, const std::string& path, bool download,
                                            WebRequest::Callback onDone, const WebFetchOptions& options);
+  static WebProbeResult AskNetwork(const std::string& url, const WebFetchOptions& options);
 };
 
 }  // namespace sf

@@ -1,8 +1,12 @@
 #include "platform/net/WebRequest.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/net/WebFetchImpl.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/net/NetworkTape.h"
 
 namespace sf {
 
@@ -41,11 +45,25 @@ void WebRequest::Finish(std::string error, long status, std::string body) {
 namespace detail {
 
 void WebTransfer::Deliver(std::shared_ptr<WebTransfer> t, std::string error, long status, std::string body) {
-  MainThreadQueue::Post([t = std::move(t), error = std::move(error), status, body = std::move(body)]() mutable {
-    if (t->abandoned.load()) return;
-    // Held while the callback runs, which may drop every other pointer to the request.
-    if (auto req = t->request.lock()) req->Finish(std::move(error), status, std::move(body));
+  MainThreadQueue::PostArrival([t = std::move(t), error = std::move(error), status, body = std::move(body)]() mutable {
+    Arrive(t, std::move(error), status, std::move(body));
   });
+}
+
+void WebTransfer::Arrive(const std::shared_ptr<WebTransfer>& t, std::string error, long status, std::string body) {
+  if (t->abandoned.load()) return;
+  // Held while the callback runs, which may drop every other pointer to the request.
+  auto req = t->request.lock();
+  if (!req) return;
+  if (t->tapeId > 0 && NetworkTape::Recording()) {
+    NetworkTape::Reply reply{status, error, body};
+    if (!t->filePath.empty() && error.empty()) {  // a download's body is the file it became
+      std::ifstream in(t->filePath, std::ios::binary);
+      reply.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    NetworkTape::RecordReply(t->tapeId, reply);
+  }
+  req->Finish(std::move(error), status, std::move(body));
 }
 
 }  // namespace detail

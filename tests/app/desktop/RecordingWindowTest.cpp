@@ -151,7 +151,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   const auto play = MenuControl("MenuCanvas/MainMenu/btn_Play", true);
   const std::string rec = dir_ + "/session.input";
   // Online, so the main menu shows its interstitial, but with nothing that waits on the network:
-  // when a web reply or a ping answer arrives is no part of a recording.
+  // this session is about the window's input (NetworkReplayRunTest replays a served session).
   const std::string config = dir_ + "/no-network.json";
   std::ofstream(config) << R"({"pingTarget": "none", "promoDescriptorUrls": {"SelfCrossPromo": "none:", "GameLink2": "none:",
                              "GameLink3": "none:", "IconLink": "none:"}})";
