@@ -43,6 +43,12 @@ constexpr GLsizei kInstanceStride = sizeof(float) * 29;
 static_assert(sizeof(float) * 29 == kInstanceStride);
 constexpr float kNoFogStart = 1e8f, kNoFogEnd = 2e8f;
 constexpr glm::vec3 kMinimapBackground{0.07f, 0.09f, 0.11f};
+// The occlusion picture: cells across (its height follows the picture's shape), how many boxes
+// are drawn into it, and how thick a box must look to be one (its thinnest half extent over its
+// distance: a metre-thick wall at 100 m; kerbs, window bands and road slabs hide next to nothing).
+constexpr int kOcclusionWidth = 256;
+constexpr size_t kMaxOccluders = 96;
+constexpr float kMinOccluderThickness = 0.01f;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -246,8 +252,37 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   return slot.get();
 }
 
+void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, int pictureWidth, int pictureHeight) {
+  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(kOcclusionWidth) * pictureHeight /
+                                                             std::max(pictureWidth, 1))));
+  occlusion_.Begin(view.viewProj, view.position, kOcclusionWidth, height);
+  const GpuMesh* box = primitives_[static_cast<int>(Primitive::Box)].get();
+  struct Candidate {
+    float thickness;  ///< thinnest half extent over distance
+    const MeshInstance* inst;
+  };
+  std::vector<Candidate> candidates;
+  for (const MeshInstance& inst : frame.meshes) {
+    if (inst.primitive != Primitive::Box || inst.colour.w < 1.f) continue;  // drawn solid, hiding what is behind
+    const glm::mat4& m = inst.world;
+    const glm::vec3 centre(m[3]);
+    const float radius = box->radius * MaxScale(m);
+    const float distance = std::max(glm::length(centre - view.position), 1e-3f);
+    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) continue;
+    const float thinnest =
+        0.5f * std::min({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float thickness = thinnest / distance;
+    if (thickness >= kMinOccluderThickness) candidates.push_back({thickness, &inst});
+  }
+  const size_t count = std::min(candidates.size(), kMaxOccluders);
+  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.thickness > b.thickness; });
+  for (size_t i = 0; i < count; ++i) occlusion_.AddOccluder(candidates[i].inst->world, box->boxCentre, box->boxHalf);
+  stats_.occluders = occlusion_.Occluders();
+}
+
 void Renderer::Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out,
-                       int& culled) {
+                       int& culled, const OcclusionBuffer* occlusion) {
   struct Pick {
     const GpuMesh* mesh;
     float distance;
@@ -265,6 +300,10 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const float distance = glm::length(centre - view.position);
     if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) {
       ++culled;
+      continue;
+    }
+    if (occlusion && occlusion->Hidden(inst.world, mesh->boxCentre, mesh->boxHalf)) {
+      ++stats_.occluded;
       continue;
     }
     picks.push_back({mesh, distance, &inst});
@@ -568,9 +607,11 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
+  // Meshes wholly behind the nearest big boxes are left out: they would lose every pixel to them.
+  DrawOccluders(f, view, vw, vh);
   std::vector<Batch> opaque, transparent;
-  Collect(f, view, false, opaque, stats_.culled);
-  Collect(f, view, true, transparent, stats_.culled);
+  Collect(f, view, false, opaque, stats_.culled, &occlusion_);
+  Collect(f, view, true, transparent, stats_.culled, &occlusion_);
   stats_.instances = static_cast<int>(instances_.size()) - stats_.shadowCasters;
 
   // The minimap's top-down view, collected now so one upload serves every pass.

@@ -15,6 +15,7 @@
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/render/OcclusionBuffer.h"
 #include "platform/render/RenderFrame.h"
 
 namespace sf::desktop {
@@ -26,6 +27,8 @@ public:
     int drawCalls = 0;      ///< glDraw* calls
     int instances = 0;      ///< mesh instances drawn in the main view
     int culled = 0;         ///< mesh instances skipped (outside the view or the draw distance)
+    int occluded = 0;       ///< mesh instances in the view skipped as wholly behind nearer boxes
+    int occluders = 0;      ///< boxes drawn into the occlusion picture
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
@@ -69,8 +72,12 @@ private:
   };
 
   const GpuMesh* MeshFor(const MeshInstance& instance);
-  /// Sorts the frame's instances into per-mesh batches appended to the instance buffer.
-  void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled);
+  /// Sorts the frame's instances into per-mesh batches appended to the instance buffer, leaving
+  /// out those `occlusion` (when given) finds hidden.
+  void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled,
+               const OcclusionBuffer* occlusion = nullptr);
+  /// Draws the view's biggest solid boxes into `occlusion_`.
+  void DrawOccluders(const RenderFrame& frame, const View& view, int pictureWidth, int pictureHeight);
   void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
                             std::vector<Batch>& out);
   /// Draws the batches; returns the triangles drawn.
@@ -94,6 +101,7 @@ private:
   unsigned instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
   std::vector<InstanceData> instances_;
+  OcclusionBuffer occlusion_;
   unsigned emptyVao_ = 0;
   unsigned groundVao_ = 0, groundVbo_ = 0;
   unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
