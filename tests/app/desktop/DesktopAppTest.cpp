@@ -382,6 +382,33 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
   EXPECT_GT(app_.LastFrameStats().world.shadowTriangles, 0);
 }
 
+// A box standing wholly behind a nearer wall is not sent to the GPU, and the picture is the one
+// drawn without it to the pixel; a box showing past the wall's edge is drawn.
+TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysTheSame) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 4.f, 8.f}, {12.f, 8.f, 1.f}, {0.7f, 0.7f, 0.65f, 1.f}));   // the wall
+  f.meshes.push_back(Box({7.5f, 1.f, 12.f}, {2.f, 2.f, 2.f}, {0.1f, 0.8f, 0.2f, 1.f}));   // past its edge
+  const ImagePixels without = DrawOnce(f, {});
+  EXPECT_EQ(app_.LastFrameStats().world.occluded, 0);
+
+  f.meshes.push_back(Box({0.f, 1.f, 14.f}, {2.f, 2.f, 2.f}, {0.9f, 0.1f, 0.1f, 1.f}));    // behind it
+  MeshInstance ball;
+  ball.primitive = Primitive::Sphere;
+  ball.world = glm::scale(glm::translate(glm::mat4(1.f), {-2.f, 3.f, 20.f}), glm::vec3(3.f));
+  ball.colour = {0.2f, 0.3f, 0.9f, 0.5f};  // see-through, and hidden all the same
+  f.meshes.push_back(ball);
+  const ImagePixels with = DrawOnce(f, {});
+  const Renderer::Stats& stats = app_.LastFrameStats().world;
+  EXPECT_EQ(stats.occluded, 2);
+  EXPECT_EQ(stats.instances, 2) << "the wall and the box past its edge";
+  EXPECT_GE(stats.occluders, 1);
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  EXPECT_TRUE(with.rgba == without.rgba) << "hidden meshes change no pixel";
+  const glm::ivec2 green = PixelOf(f.camera, with, {7.8f, 1.f, 11.f});
+  EXPECT_GT(At(with, green.x, green.y).g, At(with, green.x, green.y).r + 40) << "the box past the edge shows";
+}
+
 // Under a full-screen opaque panel (the splash's title card) the world is not drawn at all; under
 // a see-through one it is, and shows through.
 TEST_F(DesktopAppTest, TheWorldIsNotDrawnUnderAFullScreenOpaquePanel) {
