@@ -43,12 +43,15 @@ constexpr GLsizei kInstanceStride = sizeof(float) * 29;
 static_assert(sizeof(float) * 29 == kInstanceStride);
 constexpr float kNoFogStart = 1e8f, kNoFogEnd = 2e8f;
 constexpr glm::vec3 kMinimapBackground{0.07f, 0.09f, 0.11f};
-// The occlusion picture: cells across (its height follows the picture's shape), how many boxes
-// are drawn into it, and how thick a box must look to be one (its thinnest half extent over its
-// distance: a metre-thick wall at 100 m; kerbs, window bands and road slabs hide next to nothing).
+// The occlusion pictures: cells across (the height follows the picture's shape; the sun's and the
+// map's are square), how many boxes are drawn into one, and how thick a box must look to be one:
+// in perspective its thinnest half extent over its distance (a metre-thick wall at 100 m), seen
+// straight along an axis its thinnest half extent in metres. Kerbs, window bands and road slabs
+// hide next to nothing.
 constexpr int kOcclusionWidth = 256;
 constexpr size_t kMaxOccluders = 96;
 constexpr float kMinOccluderThickness = 0.01f;
+constexpr float kMinOccluderHalf = 1.f;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -252,18 +255,17 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   return slot.get();
 }
 
-void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, int pictureWidth, int pictureHeight) {
-  const int height = std::max(1, static_cast<int>(std::lround(static_cast<double>(kOcclusionWidth) * pictureHeight /
-                                                             std::max(pictureWidth, 1))));
-  occlusion_.Begin(view.viewProj, view.position, kOcclusionWidth, height);
+void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters) {
   const GpuMesh* box = primitives_[static_cast<int>(Primitive::Box)].get();
   struct Candidate {
-    float thickness;  ///< thinnest half extent over distance
+    float thickness;
     const MeshInstance* inst;
   };
   std::vector<Candidate> candidates;
   for (const MeshInstance& inst : frame.meshes) {
-    if (inst.primitive != Primitive::Box || inst.colour.w < 1.f) continue;  // drawn solid, hiding what is behind
+    if (inst.primitive != Primitive::Box) continue;
+    // Only what the pass draws solid hides anything: opaque boxes in a picture, casters in the map.
+    if (shadowCasters ? !inst.castsShadow || inst.colour.w < 0.5f : inst.colour.w < 1.f) continue;
     const glm::mat4& m = inst.world;
     const glm::vec3 centre(m[3]);
     const float radius = box->radius * MaxScale(m);
@@ -271,14 +273,13 @@ void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, int pic
     if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) continue;
     const float thinnest =
         0.5f * std::min({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-    const float thickness = thinnest / distance;
-    if (thickness >= kMinOccluderThickness) candidates.push_back({thickness, &inst});
+    const float thickness = view.orthographic ? thinnest : thinnest / distance;
+    if (thickness >= (view.orthographic ? kMinOccluderHalf : kMinOccluderThickness)) candidates.push_back({thickness, &inst});
   }
   const size_t count = std::min(candidates.size(), kMaxOccluders);
   std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
                     [](const Candidate& a, const Candidate& b) { return a.thickness > b.thickness; });
-  for (size_t i = 0; i < count; ++i) occlusion_.AddOccluder(candidates[i].inst->world, box->boxCentre, box->boxHalf);
-  stats_.occluders = occlusion_.Occluders();
+  for (size_t i = 0; i < count; ++i) buffer.AddOccluder(candidates[i].inst->world, box->boxCentre, box->boxHalf);
 }
 
 void Renderer::Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out,
@@ -364,6 +365,26 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
                       std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
     picks.push_back({mesh, twoSided, top, &inst});
   }
+  // Casters wholly behind nearer boxes as the sun sees them would lose every texel to them: the
+  // map is the same without them. The sun's depth pass pushes steep faces back (polygon offset),
+  // so hidden means two metres behind.
+  const glm::vec3 sun = glm::normalize(frame.light.direction);
+  View sunView;
+  sunView.viewProj = lightViewProj_;
+  ExtractPlanes(lightViewProj_, sunView.planes);
+  sunView.drawDistance = 1e9f;
+  sunView.orthographic = true;
+  sunOcclusion_.BeginOrthographic(lightViewProj_, sun, kOcclusionWidth, kOcclusionWidth);
+  DrawOccluders(frame, sunView, sunOcclusion_, true);
+  const float margin = 2.f * std::abs((lightViewProj_ * glm::vec4(sun, 0.f)).z);
+  picks.erase(std::remove_if(picks.begin(), picks.end(),
+                             [&](const Caster& c) {
+                               const bool hidden = sunOcclusion_.Hidden(c.inst->world, c.mesh->boxCentre,
+                                                                        c.mesh->boxHalf, margin);
+                               stats_.shadowOccluded += hidden ? 1 : 0;
+                               return hidden;
+                             }),
+              picks.end());
   // Highest first, so roofs are drawn before the walls, streets and pavements below them, which
   // then fail the depth test early.
   std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
@@ -608,7 +629,10 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   }
 
   // Meshes wholly behind the nearest big boxes are left out: they would lose every pixel to them.
-  DrawOccluders(f, view, vw, vh);
+  occlusion_.Begin(view.viewProj, view.position, kOcclusionWidth,
+                   std::max(1, static_cast<int>(std::lround(static_cast<double>(kOcclusionWidth) * vh / vw))));
+  DrawOccluders(f, view, occlusion_, false);
+  stats_.occluders = occlusion_.Occluders();
   std::vector<Batch> opaque, transparent;
   Collect(f, view, false, opaque, stats_.culled, &occlusion_);
   Collect(f, view, true, transparent, stats_.culled, &occlusion_);

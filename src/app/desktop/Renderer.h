@@ -29,6 +29,7 @@ public:
     int culled = 0;         ///< mesh instances skipped (outside the view or the draw distance)
     int occluded = 0;       ///< mesh instances in the view skipped as wholly behind nearer boxes
     int occluders = 0;      ///< boxes drawn into the occlusion picture
+    int shadowOccluded = 0;  ///< shadow casters skipped as wholly behind nearer boxes seen from the sun
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
@@ -69,6 +70,7 @@ private:
     glm::vec3 position{0.f};
     glm::vec4 planes[6]{};  ///< frustum planes, inside where dot(plane, (p, 1)) >= 0
     float drawDistance = 0.f;
+    bool orthographic = false;  ///< looks along one direction (the sun, the map) instead of from a point
   };
 
   const GpuMesh* MeshFor(const MeshInstance& instance);
@@ -76,8 +78,9 @@ private:
   /// out those `occlusion` (when given) finds hidden.
   void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled,
                const OcclusionBuffer* occlusion = nullptr);
-  /// Draws the view's biggest solid boxes into `occlusion_`.
-  void DrawOccluders(const RenderFrame& frame, const View& view, int pictureWidth, int pictureHeight);
+  /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
+  /// solid ones for a picture, or the shadow casters for the sun's map.
+  void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
   void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
                             std::vector<Batch>& out);
   /// Draws the batches; returns the triangles drawn.
@@ -101,7 +104,7 @@ private:
   unsigned instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
   std::vector<InstanceData> instances_;
-  OcclusionBuffer occlusion_;
+  OcclusionBuffer occlusion_, sunOcclusion_;
   unsigned emptyVao_ = 0;
   unsigned groundVao_ = 0, groundVbo_ = 0;
   unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

@@ -10,10 +10,6 @@ namespace sf {
 namespace {
 
 constexpr float kUncovered = std::numeric_limits<float>::infinity();
-// Hidden means farther than the cover by this much normalised depth: eight steps of a 24-bit depth
-// buffer, so rounding in the GPU's depth can never let a mesh called hidden win a pixel (4 mm at
-// 50 m, 15 cm at 300 m with the game's clip range).
-constexpr float kDepthMargin = 1e-6f;
 
 // Corner i of a box has bit 0 for +x, bit 1 for +y, bit 2 for +z. Each face: the axis it faces,
 // the sign, and its corners in order around it.
@@ -82,8 +78,16 @@ bool FacePlane(const glm::vec2 s[4], const float d[4], glm::vec3& plane) {
 }  // namespace
 
 void OcclusionBuffer::Begin(const glm::mat4& viewProj, const glm::vec3& eye, int width, int height) {
+  Reset(viewProj, glm::vec4(eye, 1.f), width, height);
+}
+
+void OcclusionBuffer::BeginOrthographic(const glm::mat4& viewProj, const glm::vec3& direction, int width, int height) {
+  Reset(viewProj, glm::vec4(-direction, 0.f), width, height);
+}
+
+void OcclusionBuffer::Reset(const glm::mat4& viewProj, const glm::vec4& viewer, int width, int height) {
   viewProj_ = viewProj;
-  eye_ = eye;
+  viewer_ = viewer;
   width_ = std::clamp(width, 1, 1024);
   height_ = std::clamp(height, 1, 1024);
   occluders_ = 0;
@@ -126,7 +130,7 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
     glm::vec3 axis(0.f);
     axis[face.axis] = face.sign;
     const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
-    if (glm::dot(normals * axis, eye_ - faceCentre) <= 0.f) continue;  // turned away
+    if (glm::dot(normals * axis, glm::vec3(viewer_) - viewer_.w * faceCentre) <= 0.f) continue;  // turned away
     glm::vec2 s[4];
     float d[4];
     for (int c = 0; c < 4; ++c) {
@@ -179,7 +183,11 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
   return true;
 }
 
-bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half) const {
+// The default margin is eight steps of a 24-bit depth buffer, so rounding in the GPU's depth can
+// never let a mesh called hidden win a pixel (4 mm at 50 m, 15 cm at 300 m with the game's clip
+// range).
+bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half,
+                             float margin) const {
   if (depth_.empty() || occluders_ == 0) return false;
   glm::vec3 corners[8];
   Corners(world, centre, glm::abs(half), corners);
@@ -200,7 +208,7 @@ bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, co
   for (int y = y0; y < y1; ++y) {
     const float* row = &depth_[static_cast<size_t>(y) * width_];
     for (int x = x0; x < x1; ++x)
-      if (!(row[x] + kDepthMargin < nearest)) return false;
+      if (!(row[x] + margin < nearest)) return false;
   }
   return true;
 }

@@ -18,10 +18,13 @@ namespace sf {
 
 class OcclusionBuffer {
 public:
-  /// Starts a view: `viewProj` maps world points to OpenGL clip space, `eye` is the camera's world
-  /// position (a perspective view), the picture is `width` x `height` cells (clamped to 1..1024).
+  /// Starts a perspective view: `viewProj` maps world points to OpenGL clip space, `eye` is the
+  /// camera's world position, the picture is `width` x `height` cells (clamped to 1..1024).
   /// Nothing is covered yet.
   void Begin(const glm::mat4& viewProj, const glm::vec3& eye, int width, int height);
+  /// The same for an orthographic view looking along `direction` (world, any length): the sun's
+  /// view of its shadow casters, a map seen from straight above.
+  void BeginOrthographic(const glm::mat4& viewProj, const glm::vec3& direction, int width, int height);
 
   /// Draws an opaque box into the picture: the box from `centre - half` to `centre + half` in the
   /// object space of `world`. Returns false (and draws nothing) when the box cannot hide anything
@@ -29,8 +32,12 @@ public:
   /// picture.
   bool AddOccluder(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half);
 
-  /// True when the box (same form as above) lies wholly behind the occluders drawn so far.
-  bool Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half) const;
+  /// True when the box (same form as above) lies wholly behind the occluders drawn so far, by more
+  /// than `margin` of normalised depth (the default covers a 24-bit depth buffer's rounding; a pass
+  /// that pushes surfaces back with a polygon offset needs that much more).
+  static constexpr float kDepthMargin = 1e-6f;
+  bool Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half,
+              float margin = kDepthMargin) const;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -45,8 +52,12 @@ private:
   /// Projects the box's corners; false when one is not in front of the near plane.
   bool Project(const glm::vec3 corners[8], Projected& out) const;
 
+  void Reset(const glm::mat4& viewProj, const glm::vec4& viewer, int width, int height);
+
   glm::mat4 viewProj_{1.f};
-  glm::vec3 eye_{0.f};
+  /// Where the viewer is: (eye, 1) in a perspective view, (-direction, 0) in an orthographic one,
+  /// so a face at p is turned to it where dot(normal, xyz - w p) > 0.
+  glm::vec4 viewer_{0.f};
   int width_ = 0, height_ = 0;
   int occluders_ = 0;
   std::vector<float> depth_;  ///< per cell, the nearest covering depth; above 1 where uncovered

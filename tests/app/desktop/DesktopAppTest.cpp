@@ -383,7 +383,8 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
 }
 
 // A box standing wholly behind a nearer wall is not sent to the GPU, and the picture is the one
-// drawn without it to the pixel; a box showing past the wall's edge is drawn.
+// drawn without it to the pixel; a box showing past the wall's edge is drawn. Likewise a caster
+// the sun sees only behind a tower is left out of the shadow map.
 TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysTheSame) {
   RenderFrame f;
   f.camera = StreetCamera();
@@ -407,6 +408,17 @@ TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysT
   EXPECT_TRUE(with.rgba == without.rgba) << "hidden meshes change no pixel";
   const glm::ivec2 green = PixelOf(f.camera, with, {7.8f, 1.f, 11.f});
   EXPECT_GT(At(with, green.x, green.y).g, At(with, green.x, green.y).r + 40) << "the box past the edge shows";
+
+  // A crate in a tower's shade, seen from the sun, stays out of the shadow map; the sun travels
+  // along (-0.4, -1, 0.6), so from the crate it stands up to the right, behind the tower.
+  f.meshes.push_back(Box({-8.f, 10.f, 30.f}, {6.f, 20.f, 6.f}, {0.6f, 0.6f, 0.6f, 1.f}));
+  DrawOnce(f, {});
+  const Renderer::Stats before = app_.LastFrameStats().world;
+  ASSERT_GT(before.shadowCasters, 0);
+  f.meshes.push_back(Box({-14.f, 0.5f, 37.f}, {1.f, 1.f, 1.f}, {0.8f, 0.5f, 0.2f, 1.f}));
+  DrawOnce(f, {});
+  EXPECT_EQ(app_.LastFrameStats().world.shadowOccluded, before.shadowOccluded + 1);
+  EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
 }
 
 // Under a full-screen opaque panel (the splash's title card) the world is not drawn at all; under

@@ -59,6 +59,23 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindTheWall) {
   EXPECT_FALSE(f.buffer.Hidden(cases[0].box, kCentre, kHalf));
 }
 
+// Seen from the sun (straight down here, orthographic): under a roof is hidden, beside it not.
+TEST(OcclusionBuffer, HidesWhatLiesUnderARoofSeenFromAbove) {
+  const glm::vec3 down(0.f, -1.f, 0.f);
+  const glm::mat4 viewProj = glm::orthoLH_NO(-40.f, 40.f, -40.f, 40.f, -200.f, 200.f) *
+                             glm::lookAtLH(glm::vec3(0.f), down, glm::vec3(0.f, 0.f, 1.f));
+  OcclusionBuffer buffer;
+  buffer.BeginOrthographic(viewProj, down, 256, 256);
+  const glm::mat4 house = BoxAt({0.f, 10.f, 0.f}, {16.f, 20.f, 16.f}, 20.f);
+  ASSERT_TRUE(buffer.AddOccluder(house, kCentre, kHalf));
+  EXPECT_TRUE(buffer.Hidden(BoxAt({2.f, -1.f, 2.f}, {3.f, 1.f, 3.f}), kCentre, kHalf)) << "a cellar under it";
+  EXPECT_TRUE(buffer.Hidden(BoxAt({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kCentre, kHalf)) << "inside its top";
+  EXPECT_FALSE(buffer.Hidden(BoxAt({0.f, 21.f, 0.f}, {2.f, 2.f, 2.f}), kCentre, kHalf)) << "on its roof";
+  EXPECT_FALSE(buffer.Hidden(BoxAt({14.f, 1.f, 0.f}, {2.f, 2.f, 2.f}), kCentre, kHalf)) << "beside it";
+  EXPECT_FALSE(buffer.Hidden(BoxAt({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kCentre, kHalf, 0.1f))
+      << "not 20 m behind its roof (0.1 of the depth range), only 3 m";
+}
+
 TEST(OcclusionBuffer, RefusesBoxesItCannotTrust) {
   Fixture f;
   EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 2.f, 1.f}, {6.f, 6.f, 6.f}), kCentre, kHalf)) << "round the camera";
