@@ -114,6 +114,16 @@ void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
   }
 }
 
+// A slab at most kSlabHalfHeight thick whose top is within kSlabTop of the ground.
+constexpr float kSlabHalfHeight = 0.15f, kSlabTop = 0.5f;
+bool LiesOnTheGround(const MeshInstance& inst, const Renderer::GpuMesh& mesh, float groundHeight) {
+  const glm::mat4& m = inst.world;
+  const float halfHeight =
+      std::abs(m[0][1]) * mesh.boxHalf.x + std::abs(m[1][1]) * mesh.boxHalf.y + std::abs(m[2][1]) * mesh.boxHalf.z;
+  const float middle = (m * glm::vec4(mesh.boxCentre, 1.f)).y;
+  return halfHeight <= kSlabHalfHeight && middle + halfHeight <= groundHeight + kSlabTop;
+}
+
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
   for (int i = 0; i < 6; ++i) {
     if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
@@ -288,6 +298,7 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const GpuMesh* mesh;
     float distance;
     const MeshInstance* inst;
+    bool groundLevel;
   };
   std::vector<Pick> picks;
   picks.reserve(frame.meshes.size());
@@ -307,12 +318,15 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
       ++stats_.occluded;
       continue;
     }
-    picks.push_back({mesh, distance, &inst});
+    picks.push_back({mesh, distance, &inst, !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height)});
   }
   // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
   // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
-  // most of the frame shading pixels that end up behind a nearer building).
+  // most of the frame shading pixels that end up behind a nearer building). Slabs lying on the
+  // ground (streets, pavements, lawns) come after every other solid mesh, as the ground does:
+  // they hide nothing standing on them, and half of them lies behind the buildings.
   std::stable_sort(picks.begin(), picks.end(), [transparent](const Pick& a, const Pick& b) {
+    if (a.groundLevel != b.groundLevel) return b.groundLevel;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return transparent ? a.distance > b.distance : a.distance < b.distance;
   });
@@ -320,8 +334,9 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
   for (const Pick& p : picks) {
     const glm::mat3 linear(p.inst->world);
     if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // squashed flat: nothing to see
-    if (out.empty() || out.back().mesh != p.mesh || out.back().first + out.back().count != instances_.size()) {
-      out.push_back({p.mesh, instances_.size(), 0, p.distance});
+    if (out.size() == firstBatch || out.back().mesh != p.mesh || out.back().groundLevel != p.groundLevel ||
+        out.back().first + out.back().count != instances_.size()) {
+      out.push_back({p.mesh, instances_.size(), 0, p.distance, false, p.groundLevel});
     }
     InstanceData d;
     std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
@@ -331,10 +346,12 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     instances_.push_back(d);
     ++out.back().count;
   }
-  // Solid batches go nearest first as well.
+  // Solid batches go nearest first as well, the ground-level ones after the rest.
   if (!transparent) {
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+                     [](const Batch& a, const Batch& b) {
+                       return a.groundLevel != b.groundLevel ? b.groundLevel : a.nearest < b.nearest;
+                     });
   }
 }
 

@@ -63,6 +63,7 @@ private:
     size_t count = 0;
     float nearest = 0.f;  ///< metres from the viewer (camera or sun) to its nearest instance
     bool twoSided = false;  ///< drawn with both faces (shadow casters that are not closed solids)
+    bool groundLevel = false;  ///< slabs lying on the ground, drawn after the other solid batches
   };
   struct InstanceData;  // one instance as the vertex shader reads it
   struct View {
