@@ -421,6 +421,21 @@ TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysT
   EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
 }
 
+// A slab lying on the ground is drawn after what stands on it, even when its middle is nearer:
+// the pixels of it the box covers are never written, so every pixel is written once.
+TEST_F(DesktopAppTest, SlabsOnTheGroundAreDrawnAfterWhatStandsOnThem) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 0.1f, 0.f}, {30.f, 0.2f, 60.f}, {0.5f, 0.5f, 0.5f, 1.f}));  // the pavement
+  f.meshes.push_back(Box({0.f, 2.2f, 10.f}, {4.f, 4.f, 4.f}, {0.9f, 0.3f, 0.2f, 1.f}));   // a kiosk on it
+  app_.WorkCounter().SetEnabled(true);
+  GraphicsQuality::SetLevel(0);  // a 640 x 360 picture
+  for (int i = 0; i < 6; ++i) DrawOnce(f, {});
+  const GpuWorkCounter& work = app_.WorkCounter();
+  ASSERT_GE(work.FramesCounted(), 2);
+  EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kSolid) + work.PerFrame(GpuWorkCounter::kBackdrop), 640.0 * 360.0);
+}
+
 // Under a full-screen opaque panel (the splash's title card) the world is not drawn at all; under
 // a see-through one it is, and shows through.
 TEST_F(DesktopAppTest, TheWorldIsNotDrawnUnderAFullScreenOpaquePanel) {
