@@ -158,17 +158,26 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
   const int nx = x1 - x0 + 1, ny = y1 - y0 + 1;
   cornerDepth_.resize(static_cast<size_t>(nx) * static_cast<size_t>(ny));
   for (int y = 0; y < ny; ++y) {
-    for (int x = 0; x < nx; ++x) {
-      const glm::vec2 q(static_cast<float>(x0 + x), static_cast<float>(y0 + y));
-      bool inside = true;
-      for (int e = 0; e < n && inside; ++e) inside = Cross(hull[e + 1 == n ? 0 : e + 1] - hull[e], q - hull[e]) >= 0.f;
-      float z = kUncovered;
-      if (inside) {
-        z = nearest;  // never nearer than the box itself, whatever the rounding
-        for (int k = 0; k < planeCount; ++k) z = std::max(z, planes[k].x * q.x + planes[k].y * q.y + planes[k].z);
-        z = std::min(z, farthest);
-      }
-      cornerDepth_[static_cast<size_t>(y) * nx + x] = z;
+    // Where this row of corners lies inside the hull: each edge keeps one side of it, the corners
+    // with cross(b - a, q - a) >= 0 (a hair narrower, so rounding never widens the cover).
+    const float qy = static_cast<float>(y0 + y);
+    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    for (int e = 0; e < n; ++e) {
+      const glm::vec2 a = hull[e], d = hull[e + 1 == n ? 0 : e + 1] - a;
+      const float slope = -d.y, offset = d.x * (qy - a.y) + d.y * a.x;  // inside: slope x + offset >= 0
+      if (slope > 0.f) from = std::max(from, -offset / slope + 1e-4f);
+      else if (slope < 0.f) to = std::min(to, -offset / slope - 1e-4f);
+      else if (offset < 0.f) to = from - 1.f;
+    }
+    float* row = &cornerDepth_[static_cast<size_t>(y) * nx];
+    std::fill(row, row + nx, kUncovered);
+    const int first = std::max(x0, static_cast<int>(std::ceil(from)));
+    const int last = std::min(x1, static_cast<int>(std::floor(to)));
+    for (int x = first; x <= last; ++x) {
+      const float qx = static_cast<float>(x);
+      float z = nearest;  // never nearer than the box itself, whatever the rounding
+      for (int k = 0; k < planeCount; ++k) z = std::max(z, planes[k].x * qx + planes[k].y * qy + planes[k].z);
+      row[x - x0] = std::min(z, farthest);
     }
   }
   for (int y = 0; y + 1 < ny; ++y) {
