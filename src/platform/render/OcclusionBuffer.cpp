@@ -9,41 +9,41 @@
 namespace sf {
 namespace {
 
-constexpr float kUncovered = std::numeric_limits<float>::infinity();
+constexpr float kNothingCovers = std::numeric_limits<float>::infinity();
 
 // Corner i of a box has bit 0 for +x, bit 1 for +y, bit 2 for +z. Each face: the axis it faces,
 // the sign, and its corners in order around it.
-struct Face {
+struct BoxFace {
   int axis;
   float sign;
   int corners[4];
 };
-constexpr Face kFaces[6] = {
+constexpr BoxFace kBoxFaces[6] = {
     {0, 1.f, {1, 3, 7, 5}}, {0, -1.f, {0, 4, 6, 2}}, {1, 1.f, {2, 6, 7, 3}},
     {1, -1.f, {0, 1, 5, 4}}, {2, 1.f, {4, 5, 7, 6}}, {2, -1.f, {0, 2, 3, 1}},
 };
 
-void Corners(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half, glm::vec3 out[8]) {
+void BoxCorners(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half, glm::vec3 out[8]) {
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 s((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
     out[i] = glm::vec3(world * glm::vec4(centre + half * s, 1.f));
   }
 }
 
-float Cross(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
+float Cross2d(const glm::vec2& a, const glm::vec2& b) { return a.x * b.y - a.y * b.x; }
 
 // Convex hull of up to eight points, counter-clockwise (the picture's y runs up); returns the count.
-int Hull(const glm::vec2 in[8], glm::vec2 out[16]) {
+int ConvexHull(const glm::vec2 in[8], glm::vec2 out[16]) {
   glm::vec2 p[8];
   std::copy(in, in + 8, p);
   std::sort(p, p + 8, [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   int k = 0;
   for (int i = 0; i < 8; ++i) {  // lower chain
-    while (k >= 2 && Cross(out[k - 1] - out[k - 2], p[i] - out[k - 2]) <= 0.f) --k;
+    while (k >= 2 && Cross2d(out[k - 1] - out[k - 2], p[i] - out[k - 2]) <= 0.f) --k;
     out[k++] = p[i];
   }
   for (int i = 6, lower = k + 1; i >= 0; --i) {  // upper chain
-    while (k >= lower && Cross(out[k - 1] - out[k - 2], p[i] - out[k - 2]) <= 0.f) --k;
+    while (k >= lower && Cross2d(out[k - 1] - out[k - 2], p[i] - out[k - 2]) <= 0.f) --k;
     out[k++] = p[i];
   }
   return k - 1;  // the last point repeats the first
@@ -52,13 +52,13 @@ int Hull(const glm::vec2 in[8], glm::vec2 out[16]) {
 // Depth over the picture of the plane through a face: depth = a x + b y + c. Perspective keeps
 // normalised depth affine across the picture on any world plane. False when the face is seen
 // edge on (it then decides no pixel).
-bool FacePlane(const glm::vec2 s[4], const float d[4], glm::vec3& plane) {
+bool DepthPlane(const glm::vec2 s[4], const float d[4], glm::vec3& plane) {
   static constexpr int kTriples[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
   float best = 0.f;
   int pick = -1;
   for (int t = 0; t < 4; ++t) {
     const auto& [i, j, k] = kTriples[t];
-    const float area = std::abs(Cross(s[j] - s[i], s[k] - s[i]));
+    const float area = std::abs(Cross2d(s[j] - s[i], s[k] - s[i]));
     if (area > best) {
       best = area;
       pick = t;
@@ -68,7 +68,7 @@ bool FacePlane(const glm::vec2 s[4], const float d[4], glm::vec3& plane) {
   const auto& [i, j, k] = kTriples[pick];
   const glm::vec2 e1 = s[j] - s[i], e2 = s[k] - s[i];
   const float dz1 = d[j] - d[i], dz2 = d[k] - d[i];
-  const float denom = Cross(e1, e2);
+  const float denom = Cross2d(e1, e2);
   plane.x = (dz1 * e2.y - dz2 * e1.y) / denom;
   plane.y = (dz2 * e1.x - dz1 * e2.x) / denom;
   plane.z = d[i] - plane.x * s[i].x - plane.y * s[i].y;
@@ -91,7 +91,7 @@ void OcclusionBuffer::Reset(const glm::mat4& viewProj, const glm::vec4& viewer, 
   width_ = std::clamp(width, 1, 1024);
   height_ = std::clamp(height, 1, 1024);
   occluders_ = 0;
-  depth_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), kUncovered);
+  depth_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), kNothingCovers);
 }
 
 bool OcclusionBuffer::Project(const glm::vec3 corners[8], Projected& out) const {
@@ -112,7 +112,7 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
   const float det = glm::determinant(linear);
   if (!(det > 1e-9f) || !(half.x > 0.f && half.y > 0.f && half.z > 0.f)) return false;
   glm::vec3 corners[8];
-  Corners(world, centre, half, corners);
+  BoxCorners(world, centre, half, corners);
   Projected p;
   if (!Project(corners, p)) return false;
 
@@ -121,12 +121,12 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
   const glm::mat3 normals = glm::inverseTranspose(linear);
   glm::vec3 planes[3];
   int planeCount = 0;
-  float nearest = kUncovered, farthest = -kUncovered;
+  float nearest = kNothingCovers, farthest = -kNothingCovers;
   for (int i = 0; i < 8; ++i) {
     nearest = std::min(nearest, p.depth[i]);
     farthest = std::max(farthest, p.depth[i]);
   }
-  for (const Face& face : kFaces) {
+  for (const BoxFace& face : kBoxFaces) {
     glm::vec3 axis(0.f);
     axis[face.axis] = face.sign;
     const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
@@ -137,12 +137,12 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
       s[c] = p.screen[face.corners[c]];
       d[c] = p.depth[face.corners[c]];
     }
-    if (planeCount < 3 && FacePlane(s, d, planes[planeCount])) ++planeCount;
+    if (planeCount < 3 && DepthPlane(s, d, planes[planeCount])) ++planeCount;
   }
   if (planeCount == 0) return false;
 
   glm::vec2 hull[16];
-  const int n = Hull(p.screen, hull);
+  const int n = ConvexHull(p.screen, hull);
   if (n < 3) return false;
   glm::vec2 lo = hull[0], hi = hull[0];
   for (int i = 1; i < n; ++i) {
@@ -170,7 +170,7 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
       else if (offset < 0.f) to = from - 1.f;
     }
     float* row = &cornerDepth_[static_cast<size_t>(y) * nx];
-    std::fill(row, row + nx, kUncovered);
+    std::fill(row, row + nx, kNothingCovers);
     const int first = std::max(x0, static_cast<int>(std::ceil(from)));
     const int last = std::min(x1, static_cast<int>(std::floor(to)));
     for (int x = first; x <= last; ++x) {
@@ -199,7 +199,7 @@ bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, co
                              float margin) const {
   if (depth_.empty() || occluders_ == 0) return false;
   glm::vec3 corners[8];
-  Corners(world, centre, glm::abs(half), corners);
+  BoxCorners(world, centre, glm::abs(half), corners);
   Projected p;
   if (!Project(corners, p)) return false;
   glm::vec2 lo = p.screen[0], hi = p.screen[0];

@@ -10,19 +10,19 @@
 namespace sf {
 namespace {
 
-const glm::vec3 kCentre(0.f), kHalf(0.5f);  // the unit box, as the renderer's Box primitive
+const glm::vec3 kUnitCentre(0.f), kUnitHalf(0.5f);  // the unit box, as the renderer's Box primitive
 
-glm::mat4 BoxAt(glm::vec3 centre, glm::vec3 size, float yawDegrees = 0.f) {
+glm::mat4 OrientedBox(glm::vec3 centre, glm::vec3 size, float yawDegrees = 0.f) {
   glm::mat4 m = glm::translate(glm::mat4(1.f), centre);
   m = glm::rotate(m, glm::radians(yawDegrees), glm::vec3(0.f, 1.f, 0.f));
   return glm::scale(m, size);
 }
 
-struct Fixture {
+struct StreetView {
   RenderCamera camera;
   glm::mat4 viewProj;
   OcclusionBuffer buffer;
-  explicit Fixture(glm::vec3 eye = glm::vec3(0.f, 2.f, 0.f), int width = 256, int height = 144) {
+  explicit StreetView(glm::vec3 eye = glm::vec3(0.f, 2.f, 0.f), int width = 256, int height = 144) {
     camera.position = eye;
     viewProj = CameraMath::Projection(camera, 16.f / 9.f) * CameraMath::View(camera);
     buffer.Begin(viewProj, eye, width, height);
@@ -32,31 +32,31 @@ struct Fixture {
 // A wall 20 m wide and 10 m tall, 20 m ahead: what stands wholly behind it is hidden, anything
 // that shows past its edges, above it or in front of it is not.
 TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindTheWall) {
-  Fixture f;
-  const glm::mat4 wall = BoxAt({0.f, 3.f, 20.f}, {20.f, 10.f, 1.f});
-  ASSERT_TRUE(f.buffer.AddOccluder(wall, kCentre, kHalf));
+  StreetView f;
+  const glm::mat4 wall = OrientedBox({0.f, 3.f, 20.f}, {20.f, 10.f, 1.f});
+  ASSERT_TRUE(f.buffer.AddOccluder(wall, kUnitCentre, kUnitHalf));
   struct Case {
     const char* what;
     glm::mat4 box;
     bool hidden;
   };
   const Case cases[] = {
-      {"a crate behind the wall", BoxAt({0.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), true},
-      {"a house far behind it, turned", BoxAt({-3.f, 2.f, 60.f}, {8.f, 4.f, 8.f}, 30.f), true},
-      {"a crate in front of the wall", BoxAt({0.f, 1.f, 10.f}, {2.f, 2.f, 2.f}), false},
-      {"a crate touching the wall's front", BoxAt({0.f, 1.f, 18.5f}, {2.f, 2.f, 2.f}), false},
-      {"a crate peeking past its edge", BoxAt({9.5f, 1.f, 21.f}, {2.f, 2.f, 2.f}), false},
-      {"a tower rising above it", BoxAt({0.f, 10.f, 40.f}, {4.f, 20.f, 4.f}), false},
-      {"a crate beside it", BoxAt({30.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), false},
+      {"a crate behind the wall", OrientedBox({0.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), true},
+      {"a house far behind it, turned", OrientedBox({-3.f, 2.f, 60.f}, {8.f, 4.f, 8.f}, 30.f), true},
+      {"a crate in front of the wall", OrientedBox({0.f, 1.f, 10.f}, {2.f, 2.f, 2.f}), false},
+      {"a crate touching the wall's front", OrientedBox({0.f, 1.f, 18.5f}, {2.f, 2.f, 2.f}), false},
+      {"a crate peeking past its edge", OrientedBox({9.5f, 1.f, 21.f}, {2.f, 2.f, 2.f}), false},
+      {"a tower rising above it", OrientedBox({0.f, 10.f, 40.f}, {4.f, 20.f, 4.f}), false},
+      {"a crate beside it", OrientedBox({30.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), false},
       {"the wall itself", wall, false},
-      {"a box round the camera", BoxAt({0.f, 2.f, 0.f}, {4.f, 4.f, 4.f}), false},
+      {"a box round the camera", OrientedBox({0.f, 2.f, 0.f}, {4.f, 4.f, 4.f}), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(f.buffer.Hidden(c.box, kCentre, kHalf), c.hidden) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(f.buffer.Hidden(c.box, kUnitCentre, kUnitHalf), c.hidden) << c.what;
   EXPECT_EQ(f.buffer.Occluders(), 1);
 
   // Without occluders nothing is hidden.
   f.buffer.Begin(f.viewProj, f.camera.position, 256, 144);
-  EXPECT_FALSE(f.buffer.Hidden(cases[0].box, kCentre, kHalf));
+  EXPECT_FALSE(f.buffer.Hidden(cases[0].box, kUnitCentre, kUnitHalf));
 }
 
 // Seen from the sun (straight down here, orthographic): under a roof is hidden, beside it not.
@@ -66,26 +66,26 @@ TEST(OcclusionBuffer, HidesWhatLiesUnderARoofSeenFromAbove) {
                              glm::lookAtLH(glm::vec3(0.f), down, glm::vec3(0.f, 0.f, 1.f));
   OcclusionBuffer buffer;
   buffer.BeginOrthographic(viewProj, down, 256, 256);
-  const glm::mat4 house = BoxAt({0.f, 10.f, 0.f}, {16.f, 20.f, 16.f}, 20.f);
-  ASSERT_TRUE(buffer.AddOccluder(house, kCentre, kHalf));
-  EXPECT_TRUE(buffer.Hidden(BoxAt({2.f, -1.f, 2.f}, {3.f, 1.f, 3.f}), kCentre, kHalf)) << "a cellar under it";
-  EXPECT_TRUE(buffer.Hidden(BoxAt({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kCentre, kHalf)) << "inside its top";
-  EXPECT_FALSE(buffer.Hidden(BoxAt({0.f, 21.f, 0.f}, {2.f, 2.f, 2.f}), kCentre, kHalf)) << "on its roof";
-  EXPECT_FALSE(buffer.Hidden(BoxAt({14.f, 1.f, 0.f}, {2.f, 2.f, 2.f}), kCentre, kHalf)) << "beside it";
-  EXPECT_FALSE(buffer.Hidden(BoxAt({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kCentre, kHalf, 0.1f))
+  const glm::mat4 house = OrientedBox({0.f, 10.f, 0.f}, {16.f, 20.f, 16.f}, 20.f);
+  ASSERT_TRUE(buffer.AddOccluder(house, kUnitCentre, kUnitHalf));
+  EXPECT_TRUE(buffer.Hidden(OrientedBox({2.f, -1.f, 2.f}, {3.f, 1.f, 3.f}), kUnitCentre, kUnitHalf)) << "a cellar under it";
+  EXPECT_TRUE(buffer.Hidden(OrientedBox({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kUnitCentre, kUnitHalf)) << "inside its top";
+  EXPECT_FALSE(buffer.Hidden(OrientedBox({0.f, 21.f, 0.f}, {2.f, 2.f, 2.f}), kUnitCentre, kUnitHalf)) << "on its roof";
+  EXPECT_FALSE(buffer.Hidden(OrientedBox({14.f, 1.f, 0.f}, {2.f, 2.f, 2.f}), kUnitCentre, kUnitHalf)) << "beside it";
+  EXPECT_FALSE(buffer.Hidden(OrientedBox({0.f, 15.f, 0.f}, {4.f, 4.f, 4.f}), kUnitCentre, kUnitHalf, 0.1f))
       << "not 20 m behind its roof (0.1 of the depth range), only 3 m";
 }
 
 TEST(OcclusionBuffer, RefusesBoxesItCannotTrust) {
-  Fixture f;
-  EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 2.f, 1.f}, {6.f, 6.f, 6.f}), kCentre, kHalf)) << "round the camera";
-  EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 2.f, -20.f}, {20.f, 10.f, 1.f}), kCentre, kHalf)) << "behind it";
-  EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 3.f, 20.f}, {20.f, -10.f, 1.f}), kCentre, kHalf)) << "mirrored";
-  EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 3.f, 20.f}, {20.f, 0.f, 1.f}), kCentre, kHalf)) << "flat";
-  EXPECT_FALSE(f.buffer.AddOccluder(BoxAt({0.f, 2.f, 300.f}, {0.1f, 0.1f, 0.1f}), kCentre, kHalf))
+  StreetView f;
+  EXPECT_FALSE(f.buffer.AddOccluder(OrientedBox({0.f, 2.f, 1.f}, {6.f, 6.f, 6.f}), kUnitCentre, kUnitHalf)) << "round the camera";
+  EXPECT_FALSE(f.buffer.AddOccluder(OrientedBox({0.f, 2.f, -20.f}, {20.f, 10.f, 1.f}), kUnitCentre, kUnitHalf)) << "behind it";
+  EXPECT_FALSE(f.buffer.AddOccluder(OrientedBox({0.f, 3.f, 20.f}, {20.f, -10.f, 1.f}), kUnitCentre, kUnitHalf)) << "mirrored";
+  EXPECT_FALSE(f.buffer.AddOccluder(OrientedBox({0.f, 3.f, 20.f}, {20.f, 0.f, 1.f}), kUnitCentre, kUnitHalf)) << "flat";
+  EXPECT_FALSE(f.buffer.AddOccluder(OrientedBox({0.f, 2.f, 300.f}, {0.1f, 0.1f, 0.1f}), kUnitCentre, kUnitHalf))
       << "smaller than a cell";
   EXPECT_EQ(f.buffer.Occluders(), 0);
-  EXPECT_FALSE(f.buffer.Hidden(BoxAt({0.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), kCentre, kHalf));
+  EXPECT_FALSE(f.buffer.Hidden(OrientedBox({0.f, 1.f, 30.f}, {2.f, 2.f, 2.f}), kUnitCentre, kUnitHalf));
 }
 
 // Whenever it calls a box hidden, every point of that box's surface on the picture must lie
@@ -127,13 +127,13 @@ TEST(OcclusionBuffer, WhatItHidesIsBehindAnOccluderAlongEveryRay) {
       std::vector<glm::mat4> occluders;
       for (int i = 0; i < 25; ++i) {
         const glm::vec3 size(range(4.f, 20.f), range(3.f, 40.f), range(4.f, 20.f));
-        const glm::mat4 box = BoxAt({range(-50.f, 50.f), size.y * 0.5f, range(15.f, 90.f)}, size, range(0.f, 90.f));
-        if (buffer.AddOccluder(box, kCentre, kHalf)) occluders.push_back(box);
+        const glm::mat4 box = OrientedBox({range(-50.f, 50.f), size.y * 0.5f, range(15.f, 90.f)}, size, range(0.f, 90.f));
+        if (buffer.AddOccluder(box, kUnitCentre, kUnitHalf)) occluders.push_back(box);
       }
       for (int i = 0; i < 300; ++i) {
         const glm::vec3 size(range(0.5f, 6.f), range(0.5f, 6.f), range(0.5f, 6.f));
-        const glm::mat4 box = BoxAt({range(-70.f, 70.f), range(0.f, 20.f), range(20.f, 140.f)}, size, range(0.f, 90.f));
-        if (!buffer.Hidden(box, kCentre, kHalf)) continue;
+        const glm::mat4 box = OrientedBox({range(-70.f, 70.f), range(0.f, 20.f), range(20.f, 140.f)}, size, range(0.f, 90.f));
+        if (!buffer.Hidden(box, kUnitCentre, kUnitHalf)) continue;
         ++hiddenSeen;
         for (int s = 0; s < 64; ++s) {
           // Corners first, then points on the faces.
