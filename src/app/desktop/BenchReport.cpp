@@ -14,6 +14,9 @@ void BenchReport::Add(double seconds, const DesktopApp::FrameStats& stats) {
   triangles_ += stats.world.triangles;
   casters_ += stats.world.shadowCasters;
   shadowTriangles_ += stats.world.shadowTriangles;
+  occluded_ += stats.world.occluded;
+  occluders_ += stats.world.occluders;
+  shadowOccluded_ += stats.world.shadowOccluded;
 }
 
 void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuWorkCounter& work) const {
@@ -24,8 +27,11 @@ void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuW
                "per frame\n",
                frames_, sceneName.c_str(), times_.FramesPerSecond(), times_.Median() * 1000.0,
                times_.Percentile(0.99) * 1000.0, drawCalls_ / n);
-  std::fprintf(out, "per frame: %.0f meshes drawn (%.1f k triangles), %.0f shadow casters (%.1f k triangles)",
-               instances_ / n, triangles_ / n / 1000.0, casters_ / n, shadowTriangles_ / n / 1000.0);
+  std::fprintf(out,
+               "per frame: %.0f meshes drawn (%.1f k triangles), %.0f left out behind %.0f nearer boxes, %.0f shadow "
+               "casters (%.1f k triangles), %.0f left out in the sun's shade",
+               instances_ / n, triangles_ / n / 1000.0, occluded_ / n, occluders_ / n, casters_ / n,
+               shadowTriangles_ / n / 1000.0, shadowOccluded_ / n);
   if (work.FramesCounted() > 0) {
     using P = GpuWorkCounter;
     std::fprintf(out,

@@ -43,6 +43,15 @@ constexpr GLsizei kInstanceStride = sizeof(float) * 29;
 static_assert(sizeof(float) * 29 == kInstanceStride);
 constexpr float kNoFogStart = 1e8f, kNoFogEnd = 2e8f;
 constexpr glm::vec3 kMinimapBackground{0.07f, 0.09f, 0.11f};
+// The occlusion pictures: cells across (the height follows the picture's shape; the sun's and the
+// map's are square), how many boxes are drawn into one, and how thick a box must look to be one:
+// in perspective its thinnest half extent over its distance (a metre-thick wall at 100 m), seen
+// straight along an axis its thinnest half extent in metres. Kerbs, window bands and road slabs
+// hide next to nothing.
+constexpr int kOcclusionWidth = 256;
+constexpr size_t kMaxOccluders = 96;
+constexpr float kMinOccluderThickness = 0.01f;
+constexpr float kMinOccluderHalf = 1.f;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -103,6 +112,16 @@ void ExtractPlanes(const glm::mat4& m, glm::vec4 planes[6]) {
     const float len = glm::length(glm::vec3(planes[i]));
     if (len > 0.f) planes[i] /= len;
   }
+}
+
+// A slab at most kSlabHalfHeight thick whose top is within kSlabTop of the ground.
+constexpr float kSlabHalfHeight = 0.15f, kSlabTop = 0.5f;
+bool LiesOnTheGround(const MeshInstance& inst, const Renderer::GpuMesh& mesh, float groundHeight) {
+  const glm::mat4& m = inst.world;
+  const float halfHeight =
+      std::abs(m[0][1]) * mesh.boxHalf.x + std::abs(m[1][1]) * mesh.boxHalf.y + std::abs(m[2][1]) * mesh.boxHalf.z;
+  const float middle = (m * glm::vec4(mesh.boxCentre, 1.f)).y;
+  return halfHeight <= kSlabHalfHeight && middle + halfHeight <= groundHeight + kSlabTop;
 }
 
 bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
@@ -246,12 +265,40 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   return slot.get();
 }
 
+void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters) {
+  const GpuMesh* box = primitives_[static_cast<int>(Primitive::Box)].get();
+  struct Candidate {
+    float thickness;
+    const MeshInstance* inst;
+  };
+  std::vector<Candidate> candidates;
+  for (const MeshInstance& inst : frame.meshes) {
+    if (inst.primitive != Primitive::Box) continue;
+    // Only what the pass draws solid hides anything: opaque boxes in a picture, casters in the map.
+    if (shadowCasters ? !inst.castsShadow || inst.colour.w < 0.5f : inst.colour.w < 1.f) continue;
+    const glm::mat4& m = inst.world;
+    const glm::vec3 centre(m[3]);
+    const float radius = box->radius * MaxScale(m);
+    const float distance = std::max(glm::length(centre - view.position), 1e-3f);
+    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) continue;
+    const float thinnest =
+        0.5f * std::min({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const float thickness = view.orthographic ? thinnest : thinnest / distance;
+    if (thickness >= (view.orthographic ? kMinOccluderHalf : kMinOccluderThickness)) candidates.push_back({thickness, &inst});
+  }
+  const size_t count = std::min(candidates.size(), kMaxOccluders);
+  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.thickness > b.thickness; });
+  for (size_t i = 0; i < count; ++i) buffer.AddOccluder(candidates[i].inst->world, box->boxCentre, box->boxHalf);
+}
+
 void Renderer::Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out,
-                       int& culled) {
+                       int& culled, const OcclusionBuffer* occlusion) {
   struct Pick {
     const GpuMesh* mesh;
     float distance;
     const MeshInstance* inst;
+    bool groundLevel;
   };
   std::vector<Pick> picks;
   picks.reserve(frame.meshes.size());
@@ -267,12 +314,19 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
       ++culled;
       continue;
     }
-    picks.push_back({mesh, distance, &inst});
+    if (occlusion && occlusion->Hidden(inst.world, mesh->boxCentre, mesh->boxHalf)) {
+      ++stats_.occluded;
+      continue;
+    }
+    picks.push_back({mesh, distance, &inst, !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height)});
   }
   // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
   // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
-  // most of the frame shading pixels that end up behind a nearer building).
+  // most of the frame shading pixels that end up behind a nearer building). Slabs lying on the
+  // ground (streets, pavements, lawns) come after every other solid mesh, as the ground does:
+  // they hide nothing standing on them, and half of them lies behind the buildings.
   std::stable_sort(picks.begin(), picks.end(), [transparent](const Pick& a, const Pick& b) {
+    if (a.groundLevel != b.groundLevel) return b.groundLevel;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     return transparent ? a.distance > b.distance : a.distance < b.distance;
   });
@@ -280,8 +334,9 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
   for (const Pick& p : picks) {
     const glm::mat3 linear(p.inst->world);
     if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // squashed flat: nothing to see
-    if (out.empty() || out.back().mesh != p.mesh || out.back().first + out.back().count != instances_.size()) {
-      out.push_back({p.mesh, instances_.size(), 0, p.distance});
+    if (out.size() == firstBatch || out.back().mesh != p.mesh || out.back().groundLevel != p.groundLevel ||
+        out.back().first + out.back().count != instances_.size()) {
+      out.push_back({p.mesh, instances_.size(), 0, p.distance, false, p.groundLevel});
     }
     InstanceData d;
     std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
@@ -291,10 +346,12 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     instances_.push_back(d);
     ++out.back().count;
   }
-  // Solid batches go nearest first as well.
+  // Solid batches go nearest first as well, the ground-level ones after the rest.
   if (!transparent) {
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+                     [](const Batch& a, const Batch& b) {
+                       return a.groundLevel != b.groundLevel ? b.groundLevel : a.nearest < b.nearest;
+                     });
   }
 }
 
@@ -325,6 +382,26 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
                       std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
     picks.push_back({mesh, twoSided, top, &inst});
   }
+  // Casters wholly behind nearer boxes as the sun sees them would lose every texel to them: the
+  // map is the same without them. The sun's depth pass pushes steep faces back (polygon offset),
+  // so hidden means two metres behind.
+  const glm::vec3 sun = glm::normalize(frame.light.direction);
+  View sunView;
+  sunView.viewProj = lightViewProj_;
+  ExtractPlanes(lightViewProj_, sunView.planes);
+  sunView.drawDistance = 1e9f;
+  sunView.orthographic = true;
+  sunOcclusion_.BeginOrthographic(lightViewProj_, sun, kOcclusionWidth, kOcclusionWidth);
+  DrawOccluders(frame, sunView, sunOcclusion_, true);
+  const float margin = 2.f * std::abs((lightViewProj_ * glm::vec4(sun, 0.f)).z);
+  picks.erase(std::remove_if(picks.begin(), picks.end(),
+                             [&](const Caster& c) {
+                               const bool hidden = sunOcclusion_.Hidden(c.inst->world, c.mesh->boxCentre,
+                                                                        c.mesh->boxHalf, margin);
+                               stats_.shadowOccluded += hidden ? 1 : 0;
+                               return hidden;
+                             }),
+              picks.end());
   // Highest first, so roofs are drawn before the walls, streets and pavements below them, which
   // then fail the depth test early.
   std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
@@ -568,9 +645,14 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
+  // Meshes wholly behind the nearest big boxes are left out: they would lose every pixel to them.
+  occlusion_.Begin(view.viewProj, view.position, kOcclusionWidth,
+                   std::max(1, static_cast<int>(std::lround(static_cast<double>(kOcclusionWidth) * vh / vw))));
+  DrawOccluders(f, view, occlusion_, false);
+  stats_.occluders = occlusion_.Occluders();
   std::vector<Batch> opaque, transparent;
-  Collect(f, view, false, opaque, stats_.culled);
-  Collect(f, view, true, transparent, stats_.culled);
+  Collect(f, view, false, opaque, stats_.culled, &occlusion_);
+  Collect(f, view, true, transparent, stats_.culled, &occlusion_);
   stats_.instances = static_cast<int>(instances_.size()) - stats_.shadowCasters;
 
   // The minimap's top-down view, collected now so one upload serves every pass.

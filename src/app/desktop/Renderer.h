@@ -15,6 +15,7 @@
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/render/OcclusionBuffer.h"
 #include "platform/render/RenderFrame.h"
 
 namespace sf::desktop {
@@ -26,6 +27,9 @@ public:
     int drawCalls = 0;      ///< glDraw* calls
     int instances = 0;      ///< mesh instances drawn in the main view
     int culled = 0;         ///< mesh instances skipped (outside the view or the draw distance)
+    int occluded = 0;       ///< mesh instances in the view skipped as wholly behind nearer boxes
+    int occluders = 0;      ///< boxes drawn into the occlusion picture
+    int shadowOccluded = 0;  ///< shadow casters skipped as wholly behind nearer boxes seen from the sun
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
@@ -59,6 +63,7 @@ private:
     size_t count = 0;
     float nearest = 0.f;  ///< metres from the viewer (camera or sun) to its nearest instance
     bool twoSided = false;  ///< drawn with both faces (shadow casters that are not closed solids)
+    bool groundLevel = false;  ///< slabs lying on the ground, drawn after the other solid batches
   };
   struct InstanceData;  // one instance as the vertex shader reads it
   struct View {
@@ -66,11 +71,17 @@ private:
     glm::vec3 position{0.f};
     glm::vec4 planes[6]{};  ///< frustum planes, inside where dot(plane, (p, 1)) >= 0
     float drawDistance = 0.f;
+    bool orthographic = false;  ///< looks along one direction (the sun, the map) instead of from a point
   };
 
   const GpuMesh* MeshFor(const MeshInstance& instance);
-  /// Sorts the frame's instances into per-mesh batches appended to the instance buffer.
-  void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled);
+  /// Sorts the frame's instances into per-mesh batches appended to the instance buffer, leaving
+  /// out those `occlusion` (when given) finds hidden.
+  void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled,
+               const OcclusionBuffer* occlusion = nullptr);
+  /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
+  /// solid ones for a picture, or the shadow casters for the sun's map.
+  void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
   void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
                             std::vector<Batch>& out);
   /// Draws the batches; returns the triangles drawn.
@@ -94,6 +105,7 @@ private:
   unsigned instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
   std::vector<InstanceData> instances_;
+  OcclusionBuffer occlusion_, sunOcclusion_;
   unsigned emptyVao_ = 0;
   unsigned groundVao_ = 0, groundVbo_ = 0;
   unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;

@@ -382,6 +382,60 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
   EXPECT_GT(app_.LastFrameStats().world.shadowTriangles, 0);
 }
 
+// A box standing wholly behind a nearer wall is not sent to the GPU, and the picture is the one
+// drawn without it to the pixel; a box showing past the wall's edge is drawn. Likewise a caster
+// the sun sees only behind a tower is left out of the shadow map.
+TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysTheSame) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 4.f, 8.f}, {12.f, 8.f, 1.f}, {0.7f, 0.7f, 0.65f, 1.f}));   // the wall
+  f.meshes.push_back(Box({7.5f, 1.f, 12.f}, {2.f, 2.f, 2.f}, {0.1f, 0.8f, 0.2f, 1.f}));   // past its edge
+  const ImagePixels without = DrawOnce(f, {});
+  EXPECT_EQ(app_.LastFrameStats().world.occluded, 0);
+
+  f.meshes.push_back(Box({0.f, 1.f, 14.f}, {2.f, 2.f, 2.f}, {0.9f, 0.1f, 0.1f, 1.f}));    // behind it
+  MeshInstance ball;
+  ball.primitive = Primitive::Sphere;
+  ball.world = glm::scale(glm::translate(glm::mat4(1.f), {-2.f, 3.f, 20.f}), glm::vec3(3.f));
+  ball.colour = {0.2f, 0.3f, 0.9f, 0.5f};  // see-through, and hidden all the same
+  f.meshes.push_back(ball);
+  const ImagePixels with = DrawOnce(f, {});
+  const Renderer::Stats& stats = app_.LastFrameStats().world;
+  EXPECT_EQ(stats.occluded, 2);
+  EXPECT_EQ(stats.instances, 2) << "the wall and the box past its edge";
+  EXPECT_GE(stats.occluders, 1);
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  EXPECT_TRUE(with.rgba == without.rgba) << "hidden meshes change no pixel";
+  const glm::ivec2 green = PixelOf(f.camera, with, {7.8f, 1.f, 11.f});
+  EXPECT_GT(At(with, green.x, green.y).g, At(with, green.x, green.y).r + 40) << "the box past the edge shows";
+
+  // A crate in a tower's shade, seen from the sun, stays out of the shadow map; the sun travels
+  // along (-0.4, -1, 0.6), so from the crate it stands up to the right, behind the tower.
+  f.meshes.push_back(Box({-8.f, 10.f, 30.f}, {6.f, 20.f, 6.f}, {0.6f, 0.6f, 0.6f, 1.f}));
+  DrawOnce(f, {});
+  const Renderer::Stats before = app_.LastFrameStats().world;
+  ASSERT_GT(before.shadowCasters, 0);
+  f.meshes.push_back(Box({-14.f, 0.5f, 37.f}, {1.f, 1.f, 1.f}, {0.8f, 0.5f, 0.2f, 1.f}));
+  DrawOnce(f, {});
+  EXPECT_EQ(app_.LastFrameStats().world.shadowOccluded, before.shadowOccluded + 1);
+  EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
+}
+
+// A slab lying on the ground is drawn after what stands on it, even when its middle is nearer:
+// the pixels of it the box covers are never written, so every pixel is written once.
+TEST_F(DesktopAppTest, SlabsOnTheGroundAreDrawnAfterWhatStandsOnThem) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 0.1f, 0.f}, {30.f, 0.2f, 60.f}, {0.5f, 0.5f, 0.5f, 1.f}));  // the pavement
+  f.meshes.push_back(Box({0.f, 2.2f, 10.f}, {4.f, 4.f, 4.f}, {0.9f, 0.3f, 0.2f, 1.f}));   // a kiosk on it
+  app_.WorkCounter().SetEnabled(true);
+  GraphicsQuality::SetLevel(0);  // a 640 x 360 picture
+  for (int i = 0; i < 6; ++i) DrawOnce(f, {});
+  const GpuWorkCounter& work = app_.WorkCounter();
+  ASSERT_GE(work.FramesCounted(), 2);
+  EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kSolid) + work.PerFrame(GpuWorkCounter::kBackdrop), 640.0 * 360.0);
+}
+
 // Under a full-screen opaque panel (the splash's title card) the world is not drawn at all; under
 // a see-through one it is, and shows through.
 TEST_F(DesktopAppTest, TheWorldIsNotDrawnUnderAFullScreenOpaquePanel) {
