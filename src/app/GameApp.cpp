@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/desktop/StartTimeline.h"
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -53,6 +54,7 @@ int GameApp::Startup() {
              DataFolders::Data());
   DataFolders::RemoveStaleTempFiles();
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
+  desktop::StartTimeline::Mark("log and profile opened");
   // The city's navmesh is built once per layout and kept; later loads and starts reuse it.
   NavMeshCache::Enable(DataFolders::Data());
   DeploymentSettings::Load(options_.configFile);
@@ -89,6 +91,7 @@ int GameApp::Startup() {
   DeviceOptions::StartUp();
   if (options_.quality >= 0) GraphicsQuality::SetLevel(options_.quality);
 
+  desktop::StartTimeline::Mark("settings read");
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");
@@ -118,6 +121,7 @@ World& GameApp::CreateWorld() {
   world_->AddSceneLoadedListener([](const std::string&) { malloc_trim(0); });
 #endif
   world_->LoadSceneNow(StartSceneName());
+  desktop::StartTimeline::Mark("first scene built");
   return *world_;
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/desktop/StartTimeline.h"
 #include "app/desktop/InputDevices.h"
 #include "app/desktop/UiLayer.h"
 #include "app/desktop/Window.h"
@@ -42,11 +43,15 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     return false;
   }
   frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
-  if (!renderer_->Init() || !ui_->Init(*window_)) {
+  const bool rendererUp = renderer_->Init();
+  StartTimeline::Mark("world renderer set up");
+  if (!rendererUp || !ui_->Init(*window_)) {
     Close();
     return false;
   }
+  StartTimeline::Mark("UI set up");
   devices_->OpenControllers();
+  StartTimeline::Mark("controllers opened");
   input_ = {};
   UpdateBoxes();
   lastPresent_ = -1.0;
@@ -132,7 +137,9 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   }
   if (!note_.empty()) lines.push_back(note_);
   if (!lines.empty()) ui_->DrawOverlay(lines);
+  StartTimeline::Mark("frame drawn");
   stats_.uiDrawCalls = ui_->Render();
+  StartTimeline::Mark("UI rendered");
   stats_.world = hidden ? Renderer::Stats{} : renderer_->LastStats();
   TakeRequestedScreenshot();
 }

@@ -15,6 +15,7 @@
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
 #include "app/RunStats.h"
+#include "app/desktop/StartTimeline.h"
 #include "app/StateDump.h"
 #include "app/headless/InputRecorder.h"
 #include "app/desktop/AudioOutput.h"
@@ -179,6 +180,7 @@ int RunDesktop(GameApp& app) {
     ++frames;
     world.Step(dt, [&] {
       // A full-screen ad sits over the game: it takes the pointer first.
+      if (frames == 1) desktop::StartTimeline::Mark("first frame's logic");
       if (!AdOverlayView::HandlePointer(pointer)) UiSystem::Of(world).ProcessPointer(pointer);
       const RenderFrame frame = RenderFrameBuilder::Build(world);
       UiDrawList ui;
@@ -200,6 +202,8 @@ int RunDesktop(GameApp& app) {
     stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
     if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if (frames == 1) {
+      desktop::StartTimeline::Mark("swapped");
+      Debug::Log(desktop::StartTimeline::Finish("Start: first frame on screen"));
       sound.Open();
       sound.SetMuted(!focused);
     }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/desktop/StartTimeline.h"
 #include "platform/core/Debug.h"
 
 namespace sf::desktop {
@@ -20,6 +21,7 @@ bool Window::Open(const DesktopOptions& options) {
     return false;
   }
 
+  StartTimeline::Mark("display connected");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -43,6 +45,7 @@ bool Window::Open(const DesktopOptions& options) {
     Close();
     return false;
   }
+  StartTimeline::Mark("window created");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     Debug::LogError(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
@@ -51,6 +54,7 @@ bool Window::Open(const DesktopOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  StartTimeline::Mark("GL context made");
   mode_ = options.mode;
   SetVsync(options.vsync);
   Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
