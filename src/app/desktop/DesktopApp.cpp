@@ -43,9 +43,10 @@ bool DesktopApp::Open(const DesktopOptions& options) {
     return false;
   }
   frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
-  const bool rendererUp = renderer_->Init();
-  StartTimeline::Mark("world renderer set up");
-  if (!rendererUp || !ui_->Init(*window_)) {
+  // Only the UI's shader comes before the first picture; the world's wait for the first frame
+  // that shows the world, or for the end of the first frame (the splash shows none).
+  rendererStarted_ = presented_ = false;
+  if (!ui_->Init(*window_)) {
     Close();
     return false;
   }
@@ -57,6 +58,15 @@ bool DesktopApp::Open(const DesktopOptions& options) {
   lastPresent_ = -1.0;
   frameTimes_.Clear();
   return true;
+}
+
+bool DesktopApp::StartWorldRenderer() {
+  if (!rendererStarted_) {
+    rendererStarted_ = true;
+    // Renderer::Init() logs what failed; the UI goes on over an undrawn world.
+    renderer_->Init();
+  }
+  return renderer_->Ready();
 }
 
 void DesktopApp::Close() {
@@ -121,7 +131,7 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   // be drawn only to be covered: on a software rasteriser that is a frame's worth of work, and on
   // the first frame the shaders' compiles too.
   const bool hidden = ui.CoversFrame();
-  if (!hidden) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
+  if (!hidden && StartWorldRenderer()) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
   ui_->BeginFrame(uiBox_);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
@@ -199,6 +209,12 @@ void DesktopApp::TakeRequestedScreenshot() {
 void DesktopApp::Present() {
   if (!IsOpen()) return;
   window_->Swap();
+  if (!presented_) {  // the first picture is up: now the world's shaders, if it had none
+    presented_ = true;
+    StartTimeline::Mark("swapped");
+    Debug::Log(StartTimeline::Finish("Start: first frame on screen"));
+    StartWorldRenderer();
+  }
   const int target = window_->VsyncOn() ? 0 : Time::targetFrameRate();
   const int cap = target > 0 && frameRateCap_ > 0 ? std::min(target, frameRateCap_) : std::max(target, frameRateCap_);
   limiter_.Pace(cap);

@@ -125,7 +125,7 @@ int RunDesktop(GameApp& app) {
   if (!window.Open(dopts)) return -1;
   desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);
-  desktop::AudioOutput sound;  // opened once the first picture is up: a sound device can take a tenth of a second
+  desktop::AudioOutput sound;  // opened once the first picture is up, on a worker: finding a device can take a tenth of a second
 
   SessionRecording recording(o, window);  // the profile as the session starts
   World& world = app.CreateWorld();
@@ -202,10 +202,8 @@ int RunDesktop(GameApp& app) {
     stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
     if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if (frames == 1) {
-      desktop::StartTimeline::Mark("swapped");
-      Debug::Log(desktop::StartTimeline::Finish("Start: first frame on screen"));
-      sound.Open();
       sound.SetMuted(!focused);
+      sound.OpenInBackground();
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished() && !bot->keepsPlaying()) Application::Quit();
