@@ -23,6 +23,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopStartOptions.h"
 #include "app/desktop/DesktopWindowControl.h"
+#include "app/desktop/ProgramBinaryCache.h"
 #include "app/desktop/Window.h"
 #include "frontend/DeviceOptions.h"
 #include "platform/core/Application.h"
@@ -122,6 +123,7 @@ int RunDesktop(GameApp& app) {
   }
   const desktop::DesktopOptions dopts = desktop::DesktopStartOptions(DeviceOptions::Current().display, o);
   desktop::DesktopApp window;
+  desktop::ProgramBinaryCache::Enable(DataFolders::Data() + "/shaders");  // linked shaders kept for the next start
   if (!window.Open(dopts)) return -1;
   desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);

@@ -39,20 +39,20 @@ double ProcessAge() {
   return age >= 0.0 ? age : -1.0;
 }
 
-struct State {
+struct Timeline {
   std::mutex mutex;
   Clock::time_point origin;  ///< when the process started, on the steady clock
   std::vector<StartTimeline::Step> steps;
   std::atomic<bool> finished{false};
-  State() {
+  Timeline() {
     const Clock::time_point now = Clock::now();
     const double age = ProcessAge();
     origin = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(age > 0.0 ? age : 0.0));
   }
 };
 
-State& Shared() {
-  static State state;
+Timeline& Shared() {
+  static Timeline state;
   return state;
 }
 
@@ -66,7 +66,7 @@ double StartTimeline::Now() {
 }
 
 void StartTimeline::Mark(std::string_view step) {
-  State& s = Shared();
+  Timeline& s = Shared();
   if (s.finished.load(std::memory_order_relaxed)) return;  // stamped every frame, kept only for the first
   const double at = Now();
   std::lock_guard lock(s.mutex);
@@ -74,7 +74,7 @@ void StartTimeline::Mark(std::string_view step) {
 }
 
 std::vector<StartTimeline::Step> StartTimeline::Steps() {
-  State& s = Shared();
+  Timeline& s = Shared();
   std::lock_guard lock(s.mutex);
   return s.steps;
 }
@@ -101,7 +101,7 @@ std::string StartTimeline::Finish(std::string_view what) {
 }
 
 void StartTimeline::Clear() {
-  State& s = Shared();
+  Timeline& s = Shared();
   std::lock_guard lock(s.mutex);
   s.steps.clear();
   s.finished = false;

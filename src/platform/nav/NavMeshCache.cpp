@@ -12,6 +12,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/ContentHash.h"
 
 namespace sf {
 
@@ -38,30 +39,6 @@ struct CacheState {
 CacheState& State() {
   static CacheState state;
   return state;
-}
-
-/// 64-bit hash of a byte run, eight bytes at a time, with a final avalanche. Not for secrets:
-/// it tells a changed layout or a damaged file from the one expected.
-uint64_t Hash(const void* data, size_t size, uint64_t h) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  auto mix = [&h](uint64_t word) {
-    h ^= word;
-    h *= 0x9E37'79B9'7F4A'7C15ull;
-    h ^= h >> 29;
-  };
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    mix(word);
-  }
-  uint64_t tail = 0;
-  if (size > i) std::memcpy(&tail, p + i, size - i);
-  mix(tail ^ (uint64_t(size) << 56));
-  h ^= h >> 33;
-  h *= 0xFF51'AFD7'ED55'8CCDull;
-  h ^= h >> 33;
-  return h;
 }
 
 void Remember(uint64_t key, std::shared_ptr<const std::vector<uint8_t>> bytes) {
@@ -98,7 +75,7 @@ std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path, uint64_t
   auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(h.size));
   if (!in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(h.size)))
     return damaged("unreadable");
-  if (Hash(bytes->data(), bytes->size(), kKeySeed) != h.checksum) return damaged("damaged (checksum)");
+  if (ContentHash::Of(bytes->data(), bytes->size(), kKeySeed) != h.checksum) return damaged("damaged (checksum)");
   return bytes;
 }
 
@@ -108,7 +85,7 @@ void WriteFile(const std::string& folder, uint64_t key, const std::vector<uint8_
   std::memcpy(h.magic, kFileMagic, sizeof(kFileMagic));
   h.key = key;
   h.size = bytes.size();
-  h.checksum = Hash(bytes.data(), bytes.size(), kKeySeed);
+  h.checksum = ContentHash::Of(bytes.data(), bytes.size(), kKeySeed);
   std::string contents(reinterpret_cast<const char*>(&h), sizeof(h));
   contents.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::error_code ec;
@@ -147,9 +124,9 @@ uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildSettin
                           float(s.tileSize), s.regionMinSize,      s.regionMergeSize,
                           s.edgeMaxLength, s.edgeMaxError,         s.detailSampleDistance,
                           s.detailSampleMaxError};
-  uint64_t h = Hash(values, sizeof(values), kKeySeed);
-  h = Hash(source.Vertices().data(), source.Vertices().size() * sizeof(float), h);
-  h = Hash(source.Indices().data(), source.Indices().size() * sizeof(int), h);
+  uint64_t h = ContentHash::Of(values, sizeof(values), kKeySeed);
+  h = ContentHash::Of(source.Vertices().data(), source.Vertices().size() * sizeof(float), h);
+  h = ContentHash::Of(source.Indices().data(), source.Indices().size() * sizeof(int), h);
   return h;
 }
 
