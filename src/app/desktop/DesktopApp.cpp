@@ -45,7 +45,8 @@ bool DesktopApp::Open(const DesktopOptions& options) {
   frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
   // Only the UI's shader comes before the first picture; the world's wait for the first frame
   // that shows the world, or for the end of the first frame (the splash shows none).
-  rendererStarted_ = presented_ = false;
+  rendererStarted_ = false;
+  presented_ = 0;
   if (!ui_->Init(*window_)) {
     Close();
     return false;
@@ -209,11 +210,15 @@ void DesktopApp::TakeRequestedScreenshot() {
 void DesktopApp::Present() {
   if (!IsOpen()) return;
   window_->Swap();
-  if (!presented_) {  // the first picture is up: now the world's shaders, if it had none
-    presented_ = true;
+  if (presented_ < 3) ++presented_;
+  if (presented_ == 1) {  // the first picture is up: now the world's shaders, if it had none
     StartTimeline::Mark("swapped");
     Debug::Log(StartTimeline::Finish("Start: first frame on screen"));
     StartWorldRenderer();
+  } else if (presented_ == 2) {  // how long the first picture stood still
+    char line[96];
+    std::snprintf(line, sizeof line, "Start: second frame on screen %.3f s after the process started", StartTimeline::Now());
+    Debug::Log(line);
   }
   const int target = window_->VsyncOn() ? 0 : Time::targetFrameRate();
   const int cap = target > 0 && frameRateCap_ > 0 ? std::min(target, frameRateCap_) : std::max(target, frameRateCap_);

@@ -106,7 +106,7 @@ private:
   double lastPresent_ = -1.0;
   bool overlay_ = false;
   bool rendererStarted_ = false;  ///< StartWorldRenderer() has run since Open()
-  bool presented_ = false;        ///< a frame has been shown since Open()
+  int presented_ = 0;             ///< frames shown since Open(), counted up to 3 (the start's are 1 and 2)
   int frameRateCap_ = 0;
   bool screenshotRequested_ = false;
   bool recordToggle_ = false;
