@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
-#include "platform/store/AtomicFile.h"
 #include "platform/store/ContentHash.h"
+#include "platform/store/KeyedFile.h"
 
 namespace sf {
 
@@ -22,13 +22,6 @@ constexpr char kFileMagic[8] = {'S', 'F', 'N', 'A', 'V', 'C', '1', '\0'};
 constexpr uint64_t kKeySeed = 0x5346'4e41'5600'0001ull;  // bump when what goes into a build changes
 constexpr size_t kMemoryLayouts = 4;                     // distinct geometries kept in memory
 constexpr const char* kFileName = "navmesh.cache";
-
-struct FileHeader {
-  char magic[8];
-  uint64_t key;
-  uint64_t size;      // bytes of mesh after the header
-  uint64_t checksum;  // of those bytes
-};
 
 struct CacheState {
   bool enabled = false;
@@ -55,43 +48,27 @@ void Remember(uint64_t key, std::shared_ptr<const std::vector<uint8_t>> bytes) {
 /// The mesh bytes of the cache file for `key`; nullptr when there is no usable file (why it is
 /// unusable is logged, except for a file that is simply missing).
 std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path, uint64_t key) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return nullptr;
-  auto damaged = [&](const std::string& why) {
-    Debug::LogWarning("Navigation: the navmesh cache " + path + " is " + why +
-                      "; building the navmesh afresh and replacing it.");
-    return nullptr;
-  };
-  std::ifstream in(path, std::ios::binary);
-  FileHeader h;
-  if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof(h))) return damaged("unreadable or cut short");
-  if (std::memcmp(h.magic, kFileMagic, sizeof(kFileMagic)) != 0) return damaged("not a navmesh cache");
-  if (h.key != key) {
-    Debug::Log("Navigation: the navmesh cache holds other geometry or settings; building afresh.");
-    return nullptr;
+  KeyedFile::Contents file = KeyedFile::Read(path, kFileMagic, key, kKeySeed, "navmesh cache");
+  switch (file.state) {
+    case KeyedFile::Contents::State::Missing:
+      return nullptr;
+    case KeyedFile::Contents::State::Stale:
+      Debug::Log("Navigation: the navmesh cache holds other geometry or settings; building afresh.");
+      return nullptr;
+    case KeyedFile::Contents::State::Damaged:
+      Debug::LogWarning("Navigation: the navmesh cache " + path + " is " + file.problem +
+                        "; building the navmesh afresh and replacing it.");
+      return nullptr;
+    case KeyedFile::Contents::State::Ok:
+      break;
   }
-  const auto fileSize = std::filesystem::file_size(path, ec);
-  if (ec || fileSize != sizeof(h) + h.size) return damaged("of the wrong length");
-  auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(h.size));
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(h.size)))
-    return damaged("unreadable");
-  if (ContentHash::Of(bytes->data(), bytes->size(), kKeySeed) != h.checksum) return damaged("damaged (checksum)");
-  return bytes;
+  return std::make_shared<std::vector<uint8_t>>(std::move(file.bytes));
 }
 
 void WriteFile(const std::string& folder, uint64_t key, const std::vector<uint8_t>& bytes) {
   const std::string path = folder + "/" + kFileName;
-  FileHeader h;
-  std::memcpy(h.magic, kFileMagic, sizeof(kFileMagic));
-  h.key = key;
-  h.size = bytes.size();
-  h.checksum = ContentHash::Of(bytes.data(), bytes.size(), kKeySeed);
-  std::string contents(reinterpret_cast<const char*>(&h), sizeof(h));
-  contents.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
   std::string why;
-  if (!WriteFileAtomically(path, contents, why))
+  if (!KeyedFile::Write(path, kFileMagic, key, kKeySeed, bytes.data(), bytes.size(), why))
     Debug::LogWarning("Navigation: could not write the navmesh cache " + path + " (" + why +
                       "); the next start builds the navmesh again.");
 }
