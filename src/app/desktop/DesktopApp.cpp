@@ -37,7 +37,11 @@ DesktopApp::~DesktopApp() { Close(); }
 
 bool DesktopApp::Open(const DesktopOptions& options) {
   Close();
-  ui_->PrepareFonts();  // baked while the window and its GL context come up
+  // SDL's start may fork a helper (D-Bus's autolaunch) that allocates before it execs; with the
+  // font's bake thread allocating meanwhile, that child hung on the allocator's lock under the
+  // sanitizers. So the font bakes only once SDL is up, while the window and GL context come up.
+  if (!Window::ConnectDisplay()) return false;
+  ui_->PrepareFonts();
   if (!window_->Open(options)) {
     ui_->Shutdown();
     return false;

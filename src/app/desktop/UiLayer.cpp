@@ -11,6 +11,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <glm/gtc/constants.hpp>
 
+#include "app/desktop/StartTimeline.h"
 #include "app/desktop/Window.h"
 #include "platform/core/Debug.h"
 
@@ -65,6 +66,7 @@ void UiLayer::PrepareFonts() {
     unsigned char* texels = nullptr;
     int width = 0, height = 0;
     atlas->GetTexDataAsAlpha8(&texels, &width, &height);  // builds the atlas
+    StartTimeline::Mark("font baked (worker thread)");
   });
 }
 

@@ -13,15 +13,22 @@ namespace sf::desktop {
 
 Window::~Window() { Close(); }
 
-bool Window::Open(const DesktopOptions& options) {
-  Close();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+bool Window::ConnectDisplay() {
+  constexpr Uint32 kParts = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+  if (SDL_WasInit(kParts) == kParts) return true;
+  if (SDL_Init(kParts) != 0) {
     Debug::LogError(std::string("Cannot start the display: ") + SDL_GetError() +
                     ". Set DISPLAY to a running X server (or use xvfb-run), or run with --headless.");
     return false;
   }
-
   StartTimeline::Mark("display connected");
+  return true;
+}
+
+bool Window::Open(const DesktopOptions& options) {
+  Close();
+  if (!ConnectDisplay()) return false;
+
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
