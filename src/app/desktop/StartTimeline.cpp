@@ -65,13 +65,18 @@ double StartTimeline::Now() {
   return std::chrono::duration<double>(Clock::now() - Shared().origin).count();
 }
 
-void StartTimeline::Mark(std::string_view step) {
+namespace {
+void Stamp(std::string_view name, bool aside) {
   Timeline& s = Shared();
   if (s.finished.load(std::memory_order_relaxed)) return;  // stamped every frame, kept only for the first
-  const double at = Now();
+  const double at = StartTimeline::Now();
   std::lock_guard lock(s.mutex);
-  s.steps.push_back({std::string(step), at});
+  s.steps.push_back({std::string(name), at, aside});
 }
+}  // namespace
+
+void StartTimeline::Mark(std::string_view step) { Stamp(step, false); }
+void StartTimeline::MarkAside(std::string_view work) { Stamp(work, true); }
 
 std::vector<StartTimeline::Step> StartTimeline::Steps() {
   Timeline& s = Shared();
@@ -81,15 +86,22 @@ std::vector<StartTimeline::Step> StartTimeline::Steps() {
 
 std::string StartTimeline::Summary(std::string_view what) {
   const std::vector<Step> steps = Steps();
+  double end = 0.0;
+  for (const Step& s : steps)
+    if (!s.aside) end = s.at;
   char head[128];
-  std::snprintf(head, sizeof head, " %.3f s after the process started", steps.empty() ? Now() : steps.back().at);
+  std::snprintf(head, sizeof head, " %.3f s after the process started", steps.empty() ? Now() : end);
   std::string line = std::string(what) + head;
   double last = 0.0;
   for (size_t i = 0; i < steps.size(); ++i) {
-    char part[32];
-    std::snprintf(part, sizeof part, " %.0f ms", std::max(0.0, steps[i].at - last) * 1000.0);
+    char part[48];
+    if (steps[i].aside) {
+      std::snprintf(part, sizeof part, " at %.0f ms", steps[i].at * 1000.0);
+    } else {
+      std::snprintf(part, sizeof part, " %.0f ms", std::max(0.0, steps[i].at - last) * 1000.0);
+      last = steps[i].at;
+    }
     line += (i == 0 ? ": " : ", ") + steps[i].name + part;
-    last = steps[i].at;
   }
   return line;
 }

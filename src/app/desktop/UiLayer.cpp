@@ -66,7 +66,7 @@ void UiLayer::PrepareFonts() {
     unsigned char* texels = nullptr;
     int width = 0, height = 0;
     atlas->GetTexDataAsAlpha8(&texels, &width, &height);  // builds the atlas
-    StartTimeline::Mark("font baked (worker thread)");
+    StartTimeline::MarkAside("font baked on its thread");
   });
 }
 
