@@ -8,6 +8,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/ContentHash.h"
+#include "platform/store/DataFolders.h"
 #include "platform/store/KeyedFile.h"
 
 namespace sf::desktop {
@@ -42,6 +43,7 @@ uint64_t HashText(const char* text, uint64_t h) {
 void ProgramBinaryCache::Enable(const std::string& folder) {
   S().enabled = !folder.empty();
   S().folder = folder;
+  if (S().enabled) DataFolders::RemoveStaleTempFiles(120.0, folder);  // what a killed run left half-written
 }
 
 void ProgramBinaryCache::Disable() { S() = {}; }

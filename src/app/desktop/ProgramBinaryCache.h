@@ -15,7 +15,8 @@ namespace sf::desktop {
 
 class ProgramBinaryCache {
 public:
-  /// Keeps the program files in `folder` (created on the first store).
+  /// Keeps the program files in `folder` (created on the first store); removes the temporary
+  /// files a run killed in the middle of a write left there.
   static void Enable(const std::string& folder);
   static void Disable();
   static bool Enabled();

@@ -2,6 +2,7 @@
 // other sources, a damaged file or a folder that cannot be written all end in a compiled program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,20 @@ TEST_F(ProgramBinaryCacheWindowTest, OtherSourcesOrADamagedFileAreCompiledAndThe
     EXPECT_NE(again, 0u) << damage << ": the file was replaced";
     glDeleteProgram(again);
   }
+}
+
+TEST_F(ProgramBinaryCacheWindowTest, WhatAKilledRunLeftHalfWrittenIsRemovedAtTheNextStart) {
+  const std::string folder = dir + "/kept";
+  fs::create_directories(folder);
+  const std::string old = folder + "/mesh.glprogram.tmp-Ab12Cd", fresh = folder + "/sky.glprogram.tmp-Ef34Gh";
+  std::ofstream(old) << "half";
+  std::ofstream(fresh) << "being written by another copy of the game";
+  std::ofstream(folder + "/ground.glprogram") << "kept";
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(10));
+  ProgramBinaryCache::Enable(folder);
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(folder + "/ground.glprogram"));
 }
 
 TEST_F(ProgramBinaryCacheWindowTest, AFolderThatCannotBeWrittenIsLoggedOnceAndProgramsStillBuild) {
