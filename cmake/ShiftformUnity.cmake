@@ -32,6 +32,7 @@ set(SHIFTFORM_UNITY_ALONE
   tests/frontend/DisplaySettingsTest.cpp
   tests/platform/nav/NavMeshTest.cpp
   tests/platform/net/NetworkTapeTest.cpp
+  tests/platform/physics/CharacterMoverTest.cpp
   tests/platform/physics/CharacterOpenGroundTest.cpp
   tests/platform/physics/PhysicsWorldTest.cpp
   bench/EnemyWorkloadBench.cpp

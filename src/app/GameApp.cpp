@@ -12,6 +12,7 @@
 
 #include "app/headless/InputScript.h"
 #include "app/headless/SessionStartFiles.h"
+#include "app/desktop/StartTimeline.h"
 #include "content/GameScenes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
@@ -68,6 +69,7 @@ int GameApp::Startup() {
     SessionStartFiles::Record();
   }
   PreferencesStore::OpenShared(DataFolders::DataFile("prefs.db"));
+  desktop::StartTimeline::Mark("log and profile opened");
   // The city's navmesh is built once per layout and kept; later loads and starts reuse it.
   NavMeshCache::Enable(DataFolders::Data());
   DeploymentSettings::Load(options_.configFile);
@@ -104,6 +106,7 @@ int GameApp::Startup() {
   DeviceOptions::StartUp();
   if (options_.quality >= 0) GraphicsQuality::SetLevel(options_.quality);
 
+  desktop::StartTimeline::Mark("settings read");
   content::RegisterGameScenes();
   if (World::RegisteredScenes().empty()) {
     std::fprintf(stderr, "shiftform: no scenes are registered; the build is incomplete\n");
@@ -133,6 +136,7 @@ World& GameApp::CreateWorld() {
   world_->AddSceneLoadedListener([](const std::string&) { malloc_trim(0); });
 #endif
   world_->LoadSceneNow(StartSceneName());
+  desktop::StartTimeline::Mark("first scene built");
   return *world_;
 }
 

@@ -4,12 +4,14 @@
 #include "app/CommandLine.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/GameApp.h"
+#include "app/desktop/StartTimeline.h"
 #include "app/StateDump.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/headless/InputScript.h"
 
 int main(int argc, char** argv) {
   using namespace sf::app;
+  sf::desktop::StartTimeline::Mark("libraries loaded");
   ParseResult parsed = ParseCommandLine(argc, argv);
   // A recording replays on the start options it was made with; the command line's own come after.
   if (parsed.error.empty() && !parsed.options.inputFile.empty())

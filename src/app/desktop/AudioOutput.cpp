@@ -21,7 +21,7 @@ void Pull(void*, Uint8* stream, int len) {
 AudioOutput::~AudioOutput() { Close(); }
 
 bool AudioOutput::Open() {
-  if (device_) return true;
+  if (isOpen()) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Debug::LogWarning(std::string("No sound: the audio system did not start (") + SDL_GetError() + "). The game plays on silently.");
     return false;
@@ -34,24 +34,43 @@ bool AudioOutput::Open() {
   want.samples = 1024;  // ~23 ms: short enough for button clicks, long enough not to starve
   want.callback = Pull;
   SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-  if (!device_) {
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+  if (!device) {
     Debug::LogWarning(std::string("No sound: no audio device could be opened (") + SDL_GetError() + "). The game plays on silently.");
-    Close();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp_ = false;
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  {
+    std::lock_guard lock(mutex_);
+    device_ = device;
+    SDL_PauseAudioDevice(device_, muted_ ? 1 : 0);
+  }
   Debug::Log("Sound on: " + std::to_string(got.freq) + " Hz, " + std::to_string(got.channels) + " channels");
   return true;
 }
 
+void AudioOutput::OpenInBackground() {
+  if (opener_.joinable() || isOpen()) return;
+  opener_ = std::thread([this] { Open(); });
+}
+
+bool AudioOutput::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return device_ != 0;
+}
+
 void AudioOutput::SetMuted(bool muted) {
+  std::lock_guard lock(mutex_);
+  muted_ = muted;
   if (device_) SDL_PauseAudioDevice(device_, muted ? 1 : 0);
 }
 
 void AudioOutput::Close() {
-  if (device_) {
-    SDL_CloseAudioDevice(device_);
+  if (opener_.joinable()) opener_.join();
+  {
+    std::lock_guard lock(mutex_);
+    if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
   if (subsystemUp_) {

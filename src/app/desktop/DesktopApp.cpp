@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/desktop/StartTimeline.h"
 #include "app/desktop/InputDevices.h"
 #include "app/desktop/UiLayer.h"
 #include "app/desktop/Window.h"
@@ -36,22 +37,41 @@ DesktopApp::~DesktopApp() { Close(); }
 
 bool DesktopApp::Open(const DesktopOptions& options) {
   Close();
-  ui_->PrepareFonts();  // baked while the window and its GL context come up
+  // SDL's start may fork a helper (D-Bus's autolaunch) that allocates before it execs; with the
+  // font's bake thread allocating meanwhile, that child hung on the allocator's lock under the
+  // sanitizers. So the font bakes only once SDL is up, while the window and GL context come up.
+  if (!Window::ConnectDisplay()) return false;
+  ui_->PrepareFonts();
   if (!window_->Open(options)) {
     ui_->Shutdown();
     return false;
   }
   frameRateCap_ = options.frameRateCap > 0 ? options.frameRateCap : 0;
-  if (!renderer_->Init() || !ui_->Init(*window_)) {
+  // Only the UI's shader comes before the first picture; the world's wait for the first frame
+  // that shows the world, or for the end of the first frame (the splash shows none).
+  rendererStarted_ = false;
+  presented_ = 0;
+  if (!ui_->Init(*window_)) {
     Close();
     return false;
   }
+  StartTimeline::Mark("UI set up");
   devices_->OpenControllers();
+  StartTimeline::Mark("controllers opened");
   input_ = {};
   UpdateBoxes();
   lastPresent_ = -1.0;
   frameTimes_.Clear();
   return true;
+}
+
+bool DesktopApp::StartWorldRenderer() {
+  if (!rendererStarted_) {
+    rendererStarted_ = true;
+    // Renderer::Init() logs what failed; the UI goes on over an undrawn world.
+    renderer_->Init();
+  }
+  return renderer_->Ready();
 }
 
 void DesktopApp::Close() {
@@ -116,7 +136,7 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   // be drawn only to be covered: on a software rasteriser that is a frame's worth of work, and on
   // the first frame the shaders' compiles too.
   const bool hidden = ui.CoversFrame();
-  if (!hidden) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
+  if (!hidden && StartWorldRenderer()) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
   ui_->BeginFrame(uiBox_);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
@@ -132,7 +152,9 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   }
   if (!note_.empty()) lines.push_back(note_);
   if (!lines.empty()) ui_->DrawOverlay(lines);
+  StartTimeline::Mark("frame drawn");
   stats_.uiDrawCalls = ui_->Render();
+  StartTimeline::Mark("UI rendered");
   stats_.world = hidden ? Renderer::Stats{} : renderer_->LastStats();
   TakeRequestedScreenshot();
 }
@@ -192,6 +214,16 @@ void DesktopApp::TakeRequestedScreenshot() {
 void DesktopApp::Present() {
   if (!IsOpen()) return;
   window_->Swap();
+  if (presented_ < 3) ++presented_;
+  if (presented_ == 1) {  // the first picture is up: now the world's shaders, if it had none
+    StartTimeline::Mark("swapped");
+    Debug::Log(StartTimeline::Finish("Start: first frame on screen"));
+    StartWorldRenderer();
+  } else if (presented_ == 2) {  // how long the first picture stood still
+    char line[96];
+    std::snprintf(line, sizeof line, "Start: second frame on screen %.3f s after the process started", StartTimeline::Now());
+    Debug::Log(line);
+  }
   const int target = window_->VsyncOn() ? 0 : Time::targetFrameRate();
   const int cap = target > 0 && frameRateCap_ > 0 ? std::min(target, frameRateCap_) : std::max(target, frameRateCap_);
   limiter_.Pace(cap);

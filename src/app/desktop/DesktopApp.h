@@ -37,8 +37,9 @@ public:
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  /// Opens the window and starts the renderer and UI. Logs the reason and returns false when there
-  /// is no display or no OpenGL 3.3.
+  /// Opens the window and starts the UI (the world renderer starts with the first frame that
+  /// draws the world, or after the first frame). Logs the reason and returns false when there is
+  /// no display or no OpenGL 3.3.
   bool Open(const DesktopOptions& options);
   void Close();
   bool IsOpen() const;
@@ -88,6 +89,9 @@ public:
 private:
   void UpdateBoxes();
   void TakeRequestedScreenshot();
+  /// Starts the world renderer the first time it is asked (then answers at once): true when it
+  /// is up.
+  bool StartWorldRenderer();
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<InputDevices> devices_;
@@ -101,6 +105,8 @@ private:
   FrameTimeStats frameTimes_;
   double lastPresent_ = -1.0;
   bool overlay_ = false;
+  bool rendererStarted_ = false;  ///< StartWorldRenderer() has run since Open()
+  int presented_ = 0;             ///< frames shown since Open(), counted up to 3 (the start's are 1 and 2)
   int frameRateCap_ = 0;
   bool screenshotRequested_ = false;
   bool recordToggle_ = false;

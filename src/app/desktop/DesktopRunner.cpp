@@ -15,6 +15,7 @@
 #include "app/desktop/DesktopInputSource.h"
 #include "app/GameApp.h"
 #include "app/RunStats.h"
+#include "app/desktop/StartTimeline.h"
 #include "app/StateDump.h"
 #include "app/headless/InputRecorder.h"
 #include "app/desktop/AudioOutput.h"
@@ -22,6 +23,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopStartOptions.h"
 #include "app/desktop/DesktopWindowControl.h"
+#include "app/desktop/ProgramBinaryCache.h"
 #include "app/desktop/Window.h"
 #include "frontend/DeviceOptions.h"
 #include "platform/core/Application.h"
@@ -121,10 +123,11 @@ int RunDesktop(GameApp& app) {
   }
   const desktop::DesktopOptions dopts = desktop::DesktopStartOptions(DeviceOptions::Current().display, o);
   desktop::DesktopApp window;
+  desktop::ProgramBinaryCache::Enable(DataFolders::Data() + "/shaders");  // linked shaders kept for the next start
   if (!window.Open(dopts)) return -1;
   desktop::DesktopWindowControl windowControl(window);
   Application::SetHeadless(false);
-  desktop::AudioOutput sound;  // opened once the first picture is up: a sound device can take a tenth of a second
+  desktop::AudioOutput sound;  // opened once the first picture is up, on a worker: finding a device can take a tenth of a second
 
   SessionRecording recording(o, window);  // the profile as the session starts
   recording.recorder().AttachNetworkTape();  // what the network answered, from the session's start
@@ -180,6 +183,7 @@ int RunDesktop(GameApp& app) {
     ++frames;
     world.Step(dt, [&] {
       // A full-screen ad sits over the game: it takes the pointer first.
+      if (frames == 1) desktop::StartTimeline::Mark("first frame's logic");
       if (!AdOverlayView::HandlePointer(pointer)) UiSystem::Of(world).ProcessPointer(pointer);
       const RenderFrame frame = RenderFrameBuilder::Build(world);
       UiDrawList ui;
@@ -201,8 +205,8 @@ int RunDesktop(GameApp& app) {
     stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
     if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
     if (frames == 1) {
-      sound.Open();
       sound.SetMuted(!focused);
+      sound.OpenInBackground();
     }
     if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished() && !bot->keepsPlaying()) Application::Quit();

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/ProgramBinaryCache.h"
 #include "platform/core/Debug.h"
 
 namespace sf::desktop {
@@ -35,6 +36,16 @@ GlProgram::~GlProgram() { Destroy(); }
 
 bool GlProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
   Destroy();
+  const bool cached = ProgramBinaryCache::Enabled();
+  const uint64_t key = cached ? ProgramBinaryCache::Key(vertexSource, fragmentSource) : 0;
+  if (cached) {
+    GLuint kept = glCreateProgram();
+    if (ProgramBinaryCache::Load(name, key, kept)) {
+      id_ = kept;
+      return true;
+    }
+    glDeleteProgram(kept);  // a refused binary can leave the program object unusable
+  }
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
@@ -45,6 +56,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
+  if (cached) ProgramBinaryCache::PrepareToStore(p);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -60,6 +72,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource, const c
     return false;
   }
   id_ = p;
+  if (cached) ProgramBinaryCache::Store(name, key, p);
   return true;
 }
 

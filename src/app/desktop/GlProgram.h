@@ -15,6 +15,8 @@ public:
   GlProgram& operator=(const GlProgram&) = delete;
 
   /// Compiles and links; on failure logs the compiler's message under `name` and returns false.
+  /// With the ProgramBinaryCache on, loads the program kept under `name` instead when it was
+  /// made from these sources on this driver, and keeps what it links.
   bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
   void Destroy();
   void Use() const;

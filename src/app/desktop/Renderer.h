@@ -46,6 +46,8 @@ public:
   /// Builds shaders and buffers. Logs and returns false when the driver cannot.
   bool Init();
   void Shutdown();
+  /// Init() succeeded and Shutdown() has not run since.
+  bool Ready() const { return ready_; }
 
   /// Draws the world into the letterboxed picture `box` of the window's framebuffer (the caller
   /// clears the window). `quality` chooses resolution scale, shadows and draw distance.

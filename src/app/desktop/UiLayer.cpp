@@ -5,11 +5,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <glm/gtc/constants.hpp>
 
+#include "app/desktop/StartTimeline.h"
 #include "app/desktop/Window.h"
 #include "platform/core/Debug.h"
 
@@ -58,13 +60,13 @@ void UiLayer::PrepareFonts() {
     }
     fonts_.emplace_back(size, font);
   }
-  // Rasterising every glyph at every size, and widening the atlas to the RGBA texels the GL
-  // backend uploads, are the slowest steps of opening the UI; nothing else touches the atlas
-  // until WaitForFonts().
+  // Rasterising every glyph at every size is the slowest step of opening the UI; nothing else
+  // touches the atlas until WaitForFonts().
   fontBake_ = std::thread([atlas = atlas_.get()] {
     unsigned char* texels = nullptr;
     int width = 0, height = 0;
-    atlas->GetTexDataAsRGBA32(&texels, &width, &height);  // builds the atlas first
+    atlas->GetTexDataAsAlpha8(&texels, &width, &height);  // builds the atlas
+    StartTimeline::MarkAside("font baked on its thread");
   });
 }
 
@@ -81,7 +83,8 @@ bool UiLayer::Init(Window& window) {
   io.IniFilename = nullptr;  // the game keeps no ImGui layout file
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) || !ImGui_ImplOpenGL3_Init("#version 330 core") ||
+      !CreateDeviceObjects()) {
     Debug::LogError("The UI cannot start on this OpenGL driver (Dear ImGui backend failed).");
     ImGui::DestroyContext();
     Shutdown();
@@ -91,10 +94,54 @@ bool UiLayer::Init(Window& window) {
   return true;
 }
 
+bool UiLayer::CreateDeviceObjects() {
+  // The backend uploads the font atlas as RGBA texels that are all white but for their alpha:
+  // 32 MB at these sizes where the glyphs' coverage is 8 MB. It builds its shader and buffers
+  // here while the context's atlas is a one-texel stand-in, and the real atlas goes up as one
+  // channel in UploadFonts(), read back as that same white with the coverage in alpha.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas standIn;
+  standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+  *standIn.TexPixelsRGBA32 = 0xFFFFFFFFu;
+  standIn.TexWidth = standIn.TexHeight = 1;
+  io.Fonts = &standIn;
+  const bool made = ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  io.Fonts = atlas_.get();
+  return made;
+}
+
+void UiLayer::UploadFonts() {
+  if (fontTexture_) return;
+  WaitForFonts();
+  unsigned char* coverage = nullptr;
+  int width = 0, height = 0;
+  atlas_->GetTexDataAsAlpha8(&coverage, &width, &height);
+  GLint lastTexture = 0, lastAlignment = 4;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &lastAlignment);
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint whiteWithCoverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, lastAlignment);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+  atlas_->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+  // The glyph tables stay; the texels (8 MB) are on the GPU now and the UI never reads them.
+  atlas_->ClearTexData();
+}
+
 void UiLayer::Shutdown() {
   WaitForFonts();
   if (ready_) {
     textures_.Clear();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    fontTexture_ = 0;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -106,7 +153,7 @@ void UiLayer::Shutdown() {
 
 void UiLayer::BeginFrame(const Letterbox& box) {
   if (!ready_) return;
-  WaitForFonts();  // the first frame uploads the baked atlas
+  UploadFonts();  // the first frame uploads the baked atlas
   box_ = box;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -356,9 +403,6 @@ int UiLayer::Render() {
     for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += cmd.ElemCount > 0 ? 1 : 0;
   }
   ImGui_ImplOpenGL3_RenderDrawData(data);
-  // The atlas's texels (40 MB at these sizes, in one- and four-byte forms) are on the GPU since the
-  // first frame; the glyph tables stay. Texts need no more than that.
-  if (atlas_->TexPixelsAlpha8 || atlas_->TexPixelsRGBA32) atlas_->ClearTexData();
   return calls;
 }
 

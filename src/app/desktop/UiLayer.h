@@ -71,6 +71,11 @@ private:
   void DrawToasts(ImDrawList* dl, const std::vector<UiToast>& toasts);
   /// Waits for the font bake; the fonts' glyphs are not to be read before.
   void WaitForFonts() const;
+  /// The backend's shader and buffers, without its font texture. False when it failed.
+  bool CreateDeviceObjects();
+  /// Once: the baked atlas as a one-channel texture that the backend's shader reads as white
+  /// with the glyphs' coverage in alpha; then frees the atlas's texels.
+  void UploadFonts();
 
   bool ready_ = false;
   Letterbox box_;
@@ -79,6 +84,7 @@ private:
   std::unique_ptr<ImFontAtlas> atlas_;            ///< the baked fonts, shared with ImGui's context
   mutable std::thread fontBake_;                  ///< bakes atlas_ until joined
   TextureCache textures_;
+  unsigned fontTexture_ = 0;  ///< GL name of the atlas's texture; 0 before the first frame
 };
 
 }  // namespace sf::desktop

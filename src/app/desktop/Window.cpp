@@ -6,19 +6,28 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/desktop/StartTimeline.h"
 #include "platform/core/Debug.h"
 
 namespace sf::desktop {
 
 Window::~Window() { Close(); }
 
-bool Window::Open(const DesktopOptions& options) {
-  Close();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+bool Window::ConnectDisplay() {
+  constexpr Uint32 kParts = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+  if (SDL_WasInit(kParts) == kParts) return true;
+  if (SDL_Init(kParts) != 0) {
     Debug::LogError(std::string("Cannot start the display: ") + SDL_GetError() +
                     ". Set DISPLAY to a running X server (or use xvfb-run), or run with --headless.");
     return false;
   }
+  StartTimeline::Mark("display connected");
+  return true;
+}
+
+bool Window::Open(const DesktopOptions& options) {
+  Close();
+  if (!ConnectDisplay()) return false;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -43,6 +52,7 @@ bool Window::Open(const DesktopOptions& options) {
     Close();
     return false;
   }
+  StartTimeline::Mark("window created");
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     Debug::LogError(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
@@ -51,6 +61,7 @@ bool Window::Open(const DesktopOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  StartTimeline::Mark("GL context made");
   mode_ = options.mode;
   SetVsync(options.vsync);
   Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

@@ -13,8 +13,11 @@ public:
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Starts SDL's video and controller parts, opens the window and makes its GL context current.
-  /// On failure logs what went wrong (and what to try) and returns false.
+  /// Starts SDL's video and controller parts (once a process; later calls answer at once). On
+  /// failure logs what went wrong (and what to try) and returns false.
+  static bool ConnectDisplay();
+  /// ConnectDisplay(), then opens the window and makes its GL context current. On failure logs
+  /// what went wrong (and what to try) and returns false.
   bool Open(const DesktopOptions& options);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
-#include "platform/store/AtomicFile.h"
+#include "platform/store/ContentHash.h"
+#include "platform/store/KeyedFile.h"
 
 namespace sf {
 
@@ -22,13 +23,6 @@ constexpr uint64_t kKeySeed = 0x5346'4e41'5600'0001ull;  // bump when what goes 
 constexpr size_t kMemoryLayouts = 4;                     // distinct geometries kept in memory
 constexpr const char* kFileName = "navmesh.cache";
 
-struct FileHeader {
-  char magic[8];
-  uint64_t key;
-  uint64_t size;      // bytes of mesh after the header
-  uint64_t checksum;  // of those bytes
-};
-
 struct CacheState {
   bool enabled = false;
   std::string folder;
@@ -38,30 +32,6 @@ struct CacheState {
 CacheState& State() {
   static CacheState state;
   return state;
-}
-
-/// 64-bit hash of a byte run, eight bytes at a time, with a final avalanche. Not for secrets:
-/// it tells a changed layout or a damaged file from the one expected.
-uint64_t Hash(const void* data, size_t size, uint64_t h) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  auto mix = [&h](uint64_t word) {
-    h ^= word;
-    h *= 0x9E37'79B9'7F4A'7C15ull;
-    h ^= h >> 29;
-  };
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    mix(word);
-  }
-  uint64_t tail = 0;
-  if (size > i) std::memcpy(&tail, p + i, size - i);
-  mix(tail ^ (uint64_t(size) << 56));
-  h ^= h >> 33;
-  h *= 0xFF51'AFD7'ED55'8CCDull;
-  h ^= h >> 33;
-  return h;
 }
 
 void Remember(uint64_t key, std::shared_ptr<const std::vector<uint8_t>> bytes) {
@@ -78,43 +48,27 @@ void Remember(uint64_t key, std::shared_ptr<const std::vector<uint8_t>> bytes) {
 /// The mesh bytes of the cache file for `key`; nullptr when there is no usable file (why it is
 /// unusable is logged, except for a file that is simply missing).
 std::shared_ptr<std::vector<uint8_t>> ReadFile(const std::string& path, uint64_t key) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return nullptr;
-  auto damaged = [&](const std::string& why) {
-    Debug::LogWarning("Navigation: the navmesh cache " + path + " is " + why +
-                      "; building the navmesh afresh and replacing it.");
-    return nullptr;
-  };
-  std::ifstream in(path, std::ios::binary);
-  FileHeader h;
-  if (!in || !in.read(reinterpret_cast<char*>(&h), sizeof(h))) return damaged("unreadable or cut short");
-  if (std::memcmp(h.magic, kFileMagic, sizeof(kFileMagic)) != 0) return damaged("not a navmesh cache");
-  if (h.key != key) {
-    Debug::Log("Navigation: the navmesh cache holds other geometry or settings; building afresh.");
-    return nullptr;
+  KeyedFile::Contents file = KeyedFile::Read(path, kFileMagic, key, kKeySeed, "navmesh cache");
+  switch (file.state) {
+    case KeyedFile::Contents::State::Missing:
+      return nullptr;
+    case KeyedFile::Contents::State::Stale:
+      Debug::Log("Navigation: the navmesh cache holds other geometry or settings; building afresh.");
+      return nullptr;
+    case KeyedFile::Contents::State::Damaged:
+      Debug::LogWarning("Navigation: the navmesh cache " + path + " is " + file.problem +
+                        "; building the navmesh afresh and replacing it.");
+      return nullptr;
+    case KeyedFile::Contents::State::Ok:
+      break;
   }
-  const auto fileSize = std::filesystem::file_size(path, ec);
-  if (ec || fileSize != sizeof(h) + h.size) return damaged("of the wrong length");
-  auto bytes = std::make_shared<std::vector<uint8_t>>(size_t(h.size));
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(h.size)))
-    return damaged("unreadable");
-  if (Hash(bytes->data(), bytes->size(), kKeySeed) != h.checksum) return damaged("damaged (checksum)");
-  return bytes;
+  return std::make_shared<std::vector<uint8_t>>(std::move(file.bytes));
 }
 
 void WriteFile(const std::string& folder, uint64_t key, const std::vector<uint8_t>& bytes) {
   const std::string path = folder + "/" + kFileName;
-  FileHeader h;
-  std::memcpy(h.magic, kFileMagic, sizeof(kFileMagic));
-  h.key = key;
-  h.size = bytes.size();
-  h.checksum = Hash(bytes.data(), bytes.size(), kKeySeed);
-  std::string contents(reinterpret_cast<const char*>(&h), sizeof(h));
-  contents.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
   std::string why;
-  if (!WriteFileAtomically(path, contents, why))
+  if (!KeyedFile::Write(path, kFileMagic, key, kKeySeed, bytes.data(), bytes.size(), why))
     Debug::LogWarning("Navigation: could not write the navmesh cache " + path + " (" + why +
                       "); the next start builds the navmesh again.");
 }
@@ -147,9 +101,9 @@ uint64_t NavMeshCache::Key(const NavMeshSource& source, const NavMeshBuildSettin
                           float(s.tileSize), s.regionMinSize,      s.regionMergeSize,
                           s.edgeMaxLength, s.edgeMaxError,         s.detailSampleDistance,
                           s.detailSampleMaxError};
-  uint64_t h = Hash(values, sizeof(values), kKeySeed);
-  h = Hash(source.Vertices().data(), source.Vertices().size() * sizeof(float), h);
-  h = Hash(source.Indices().data(), source.Indices().size() * sizeof(int), h);
+  uint64_t h = ContentHash::Of(values, sizeof(values), kKeySeed);
+  h = ContentHash::Of(source.Vertices().data(), source.Vertices().size() * sizeof(float), h);
+  h = ContentHash::Of(source.Indices().data(), source.Indices().size() * sizeof(int), h);
   return h;
 }
 

@@ -68,12 +68,13 @@ bool IsTempName(const std::string& name) {
 }
 }  // namespace
 
-int DataFolders::RemoveStaleTempFiles(double minAgeSeconds) {
+int DataFolders::RemoveStaleTempFiles(double minAgeSeconds, const std::string& folder) {
   namespace fs = std::filesystem;
+  const std::string& where = folder.empty() ? Data() : folder;
   std::error_code ec;
   const auto now = fs::file_time_type::clock::now();
   int removed = 0;
-  for (fs::directory_iterator it(Data(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
     if (!it->is_regular_file(fileEc) || !IsTempName(it->path().filename().string())) continue;
     const auto written = it->last_write_time(fileEc);
@@ -81,7 +82,7 @@ int DataFolders::RemoveStaleTempFiles(double minAgeSeconds) {
     if (fs::remove(it->path(), fileEc)) ++removed;
   }
   if (removed > 0)
-    Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) that an earlier run left in " + Data() +
+    Debug::Log("Removed " + std::to_string(removed) + " temporary file(s) that an earlier run left in " + where +
                " when it ended in the middle of a write.");
   return removed;
 }

@@ -20,10 +20,11 @@ public:
   /// Data() + "/" + name.
   static std::string DataFile(const std::string& name);
   /// Deletes the temporary files ("NAME.tmp-XXXXXX", "NAME.part-XXXXXX") that a run killed in the
-  /// middle of a write or a download left at the top of the data folder. Only files older than
-  /// `minAgeSeconds` go, so a second copy of the game that is writing one right now keeps it.
-  /// Returns how many were deleted; one log line says so when any were.
-  static int RemoveStaleTempFiles(double minAgeSeconds = 120.0);
+  /// middle of a write or a download left at the top of the data folder (or of `folder`, when
+  /// given). Only files older than `minAgeSeconds` go, so a second copy of the game that is
+  /// writing one right now keeps it. Returns how many were deleted; one log line says so when any
+  /// were.
+  static int RemoveStaleTempFiles(double minAgeSeconds = 120.0, const std::string& folder = "");
 
 private:
   static inline std::string data_;
