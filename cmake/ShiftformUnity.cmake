@@ -28,6 +28,7 @@ set(SHIFTFORM_UNITY_ALONE
   tests/app/HeadlessRunTest.cpp
   tests/frontend/DisplaySettingsTest.cpp
   tests/platform/nav/NavMeshTest.cpp
+  tests/platform/physics/CharacterMoverTest.cpp
   tests/platform/physics/CharacterOpenGroundTest.cpp
   tests/platform/physics/PhysicsWorldTest.cpp
   bench/EnemyWorkloadBench.cpp

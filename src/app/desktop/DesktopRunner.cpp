@@ -50,12 +50,18 @@ public:
     options_.setStrings.clear();
     options_.resetProfile = false;
     options_.tempData = false;  // the profile options bring their own
+    recorder_.SpillTo(DataFolders::Data());  // hours of a window's frames stay off the memory
   }
   InputRecorder& recorder() { return recorder_; }
 
   /// F9: starts marking a recording, or saves the one that is on.
   void Toggle() {
     if (!f9Path_.empty()) return Stop();
+    if (!recorder_.complete()) {  // said in the log when it happened
+      window_.SetNote("Recording not possible (see the log)");
+      noteUntil_ = Clock::now() + std::chrono::seconds(3);
+      return;
+    }
     std::error_code ec;
     const std::string folder = DataFolders::Data() + "/recordings";
     std::filesystem::create_directories(folder, ec);
