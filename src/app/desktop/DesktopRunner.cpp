@@ -52,12 +52,19 @@ public:
     options_.setStrings.clear();
     options_.resetProfile = false;
     options_.tempData = false;  // the profile options bring their own
+    recorder_.SpillTo(DataFolders::Data());  // hours of a window's frames stay off the memory
   }
   InputRecorder& recorder() { return recorder_; }
 
   /// F9: starts marking a recording, or saves the one that is on.
   void Toggle() {
     if (!f9Path_.empty()) return Stop();
+    if (!recorder_.complete()) {  // the error line said why when it happened
+      Debug::Log("Recording: F9 cannot save this session, whose recording stopped (see the error above)");
+      window_.SetNote("Recording not possible (see the log)");
+      noteUntil_ = Clock::now() + std::chrono::seconds(3);
+      return;
+    }
     std::error_code ec;
     const std::string folder = DataFolders::Data() + "/recordings";
     std::filesystem::create_directories(folder, ec);
@@ -83,11 +90,13 @@ public:
       noteUntil_ = {};
     }
   }
-  /// At the end of the session.
-  void Finish() {
+  /// At the end of the session; false when --record's file could not be written (logged).
+  bool Finish() {
     if (!f9Path_.empty()) Stop();
-    if (!options_.recordFile.empty() && Write(options_.recordFile))
-      Debug::Log("Recording saved: " + options_.recordFile + " (" + std::to_string(recorder_.windowFrames()) + " frames)");
+    if (options_.recordFile.empty()) return true;
+    if (!Write(options_.recordFile)) return false;
+    Debug::Log("Recording saved: " + options_.recordFile + " (" + std::to_string(recorder_.windowFrames()) + " frames)");
+    return true;
   }
 
 private:
@@ -216,7 +225,7 @@ int RunDesktop(GameApp& app) {
   int status = 0;
   if (!o.dumpFile.empty() && !WriteJsonFile(o.dumpFile, DumpState(world))) status = 2;
   attract.reset();  // a demo still running puts the profile back
-  recording.Finish();
+  if (!recording.Finish()) status = 2;
   if (bot) {
     if (bot->keepsPlaying()) {
       std::printf("%s\n", bot->ContinueLine().c_str());

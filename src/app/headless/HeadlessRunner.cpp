@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/DeviceDisplay.h"
+#include "platform/store/DataFolders.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sf::app {
@@ -52,6 +53,7 @@ int RunHeadless(GameApp& app) {
   InputRecorder recorder;
   recorder.KeepEvents(!o.recordFile.empty());
   if (!o.recordFile.empty()) recorder.AttachNetworkTape();
+  recorder.SpillTo(DataFolders::Data());
   recorder.Add(&script);
   if (bot) recorder.Add(bot.get());
   auto attract = std::make_unique<AttractMode>(world, recorder);  // the player's input is what is recorded

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/headless/InputScript.h"
@@ -22,10 +23,7 @@ std::string Exact(float v) {
 
 void InputRecorder::Event(int64_t frame, const std::string& text) {
   if (!keepEvents_) return;
-  events_ += std::to_string(frame);
-  events_ += ' ';
-  events_ += text;
-  events_ += '\n';
+  events_.Append(std::to_string(frame) + ' ' + text);
 }
 
 void InputRecorder::AddStartOption(const std::string& flag, const std::string& value) {
@@ -144,17 +142,27 @@ InputRecorder::~InputRecorder() {
   if (tapeAttached_) NetworkTape::SetSink({});
 }
 
-std::string InputRecorder::Text() const {
-  std::string out = "# A recorded run: replay it with shiftform --headless --input FILE. The \"#!\" lines are its start\n"
-                    "# options, read ahead of the command line's; FRAME counts from 0.\n";
-  for (const std::string& h : header_) out += h + "\n";
-  return out + events_;
-}
-
 bool InputRecorder::Write(const std::string& path, std::string& error) const {
+  if (!events_.complete()) {
+    error = "cannot write the recording " + path + ": the session's recording is incomplete, as it " + events_.error();
+    return false;
+  }
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << Text();
+  const bool opened = f.is_open();
+  f << "# A recorded run: replay it with shiftform --headless --input FILE. The \"#!\" lines are its start\n"
+       "# options, read ahead of the command line's; FRAME counts from 0.\n";
+  for (const std::string& h : header_) f << h << "\n";
+  std::string readError;
+  const bool copied = events_.CopyTo(f, readError);
   f.close();
+  if (opened && (!copied || !f)) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // half a recording would replay as if it were all of it
+  }
+  if (!copied) {
+    error = "cannot write the recording " + path + ": " + readError;
+    return false;
+  }
   if (!f) {
     error = "cannot write the recording " + path + "; check that its folder exists and is writable";
     return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/headless/RecordingBuffer.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferencesStore.h"
 #include "platform/ui/UiSystem.h"
@@ -23,9 +24,15 @@ public:
   ~InputRecorder() override;
   /// Polled, in this order, every frame; the caller keeps them alive.
   void Add(InputSource* source) { sources_.push_back(source); }
-  /// Whether the events are kept for Text() (the default). A run that is not recorded still
+  /// Whether the events are kept for Write() (the default). A run that is not recorded still
   /// polls its sources through the recorder but keeps nothing, so its memory stays flat.
   void KeepEvents(bool keep) { keepEvents_ = keep; }
+  /// Keeps only the latest events in memory and the rest in an unnamed file in `folder` (the data
+  /// folder), so that a session recorded for hours holds a few kilobytes (RecordingBuffer).
+  void SpillTo(const std::string& folder) { events_.SpillTo(folder); }
+  /// Whether every event since the start is kept: false once the file refused a write (logged
+  /// then); Write() then fails, as a recording with a gap would not replay.
+  bool complete() const { return events_.complete(); }
   /// A start option for the header: "--seed" "1" is written as "#! --seed 1".
   void AddStartOption(const std::string& flag, const std::string& value = "");
   /// The start options of a run of `o` that ran `frames` frames: seed, scene, time step (when the
@@ -51,10 +58,12 @@ public:
   /// Frames recorded by RecordWindowFrame.
   int64_t windowFrames() const { return windowFrames_; }
 
-  /// The script so far: header, then the events.
-  std::string Text() const;
-  /// Writes Text() to `path`; false with `error` when the file cannot be written.
+  /// Writes the script so far to `path`: the header, then the events. False with `error` when
+  /// the file cannot be written (then removed, rather than left half written) or the recording is
+  /// not complete (then left as it was).
   bool Write(const std::string& path, std::string& error) const;
+  /// Bytes the events take in memory (allocated); at most a chunk and a line once spilled.
+  size_t eventMemoryBytes() const { return events_.memoryBytes(); }
 
 private:
   std::vector<InputSource*> sources_;
@@ -62,7 +71,7 @@ private:
 
   std::vector<std::string> header_;
   bool keepEvents_ = true;
-  std::string events_;  // one line per event; one buffer, as a long window session adds a line a frame
+  RecordingBuffer events_;  // one line per event; a long window session adds a line or more a frame
   InputDevice device_ = InputDevice::None;
   PointerInput pointer_;
   bool focused_ = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/desktop/AdOverlayView.h"
+#include "app/headless/RecordingBuffer.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GameProcess.h"
@@ -200,6 +202,7 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
   for (std::string line; std::getline(lines, line);)
     if (const size_t at = line.find(" dt "); at != std::string::npos) steps.insert(line.substr(at + 4));
   EXPECT_GT(steps.size(), 5u) << "a window's frames take varying times";
+  EXPECT_GT(script.size(), sf::app::RecordingBuffer::kChunkBytes) << "the session came back in part from the recording's file";
   for (const char* line : {"#! --frames 1200\n", "#! --config ", "#! --temp-data\n", " display 1280 720\n", " held down\n",
                            " key down tab\n", " key down w\n", " wheel ", " axis Mouse X "})
     EXPECT_NE(script.find(line), std::string::npos) << "'" << line << "' in the recording:\n" << script.substr(0, 800);
@@ -228,6 +231,48 @@ TEST_F(RecordingWindowTest, ASessionPlayedInTheWindowReplaysHeadlessToTheSameDum
           if (i >= b[key].size() || value[i] != b[key][i]) first = value[i].dump() + " vs " + (i < b[key].size() ? b[key][i].dump() : "none");
       ADD_FAILURE() << "the replay's " << key << " differ from the window run's: " << (first.empty() ? value.dump() : first);
     }
+}
+
+// A data folder that stops taking the session's events (full, or a file size limit as here, which
+// holds for root too): one error line, F9 then says it cannot save, the game plays on until the
+// player closes it, and --record's file is not passed off as the session.
+TEST_F(RecordingWindowTest, ADiskThatRefusesTheSessionLeavesF9WithoutARecordingAndTheGamePlaysOn) {
+  const std::string rec = dir_ + "/session.input", pidFile = dir_ + "/pid";
+  // Files of at most 40 kB (80 blocks of 512 bytes): the profile's database and its shared
+  // memory file (32 kB) and the log fit, the events pass it at their third chunk.
+  const std::string limited = "LIBGL_ALWAYS_SOFTWARE=1 sh -c 'trap \"\" XFSZ; ulimit -f 80; echo $$ > " + pidFile + "; exec \"$0\" \"$@\"'";
+  sf::test::GameRun window;
+  std::thread session([&] {
+    window = sf::test::RunGameBinary("--windowed --size 640x360 --offline --data-dir " + dir_ + "/window --record " + rec + " --quit-after 20000",
+                                     limited);
+  });
+  // The player moves the mouse about, a line or two of events a frame.
+  bool stopped = false;
+  for (int i = 0; i < 6000 && !(stopped = ReadFile(dir_ + "/window/shiftform.log").find("the session's recording stops here") != std::string::npos); ++i)
+    for (int step = 0; step < 8; ++step) input_.MoveTo(100 + 50 * step + i % 7, 100 + 20 * (i % 8));
+  if (stopped) {
+    input_.Tap(XK_F9);
+    WaitForLog("Recording: F9 cannot save this session", 30);
+  }
+  const std::string pid = ReadFile(pidFile);
+  if (!pid.empty()) kill(std::stoi(pid), SIGTERM);  // the window closed, as by its close button
+  session.join();
+  ASSERT_TRUE(stopped) << window.out;
+  EXPECT_EQ(window.status, 2) << "--record's file could not be written\n" << window.out;
+  const std::string log = ReadFile(dir_ + "/window/shiftform.log");
+  EXPECT_NE(log.find("Recording: F9 cannot save this session"), std::string::npos) << log;
+  EXPECT_NE(log.find("Recording not saved: cannot write the recording " + rec + ": the session's recording is incomplete"), std::string::npos) << log;
+  size_t errors = 0;
+  for (size_t at = log.find("[error]"); at != std::string::npos; at = log.find("[error]", at + 1)) ++errors;
+  EXPECT_EQ(errors, 2u) << "the stop, and --record at the end:\n" << log;
+  EXPECT_FALSE(fs::exists(dir_ + "/window/recordings")) << "F9 saved nothing";
+  // "[FRAME] ..." lines: the game played on after the stop, up to the end of the session.
+  const auto frameOf = [&](const std::string& line) {
+    const size_t at = log.rfind("\n[", log.find(line));
+    return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 2);
+  };
+  EXPECT_GT(frameOf("Recording not saved"), frameOf("the session's recording stops here") + 5);
+  EXPECT_EQ(ReadFile(rec).find("\n0 "), std::string::npos) << "no events in --record's file";
 }
 
 }  // namespace
