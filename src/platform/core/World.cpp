@@ -40,6 +40,9 @@ World::~World() {
     if (t->registered_ && !t->pendingDestroy_ && !t->transform_.parent()) RemoveNow(removed, t.get());
   for (WorldModule* m : moduleOrder_) m->OnObjectsRemoved(removed);
   behaviours_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  fixedUpdaters_.clear();
   objects_.clear();
   moduleOrder_.clear();
   modules_.clear();
@@ -89,6 +92,9 @@ void World::OnBehaviourAttached(Behaviour* b) {
   GameObject* obj = b->owner_;
   if (obj->isTemplate_) return;
   behaviours_.push_back(b);
+  if (!b->noUpdate_) updaters_.push_back(b);
+  if (!b->noLateUpdate_) lateUpdaters_.push_back(b);
+  if (!b->noFixedUpdate_) fixedUpdaters_.push_back(b);
   if (!obj->activeInHierarchy_) return;
   if (buildDepth_ > 0) {
     buildQueue_.push_back(obj);
@@ -355,16 +361,10 @@ void World::Step(float unscaledDt, const std::function<void()>& draw) {
   MainThreadQueue::RunPending();
   PhysicsSteps();
   RunStarts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->Update();
-  }
+  RunMoment(updaters_, &Behaviour::noUpdate_, [](Behaviour* b) { b->Update(); });
   RunInvokes();
   RunCoroutines(false);
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noLateUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->LateUpdate();
-  }
+  RunMoment(lateUpdaters_, &Behaviour::noLateUpdate_, [](Behaviour* b) { b->LateUpdate(); });
   if (draw) draw();
   RunCoroutines(true);
   ProcessRemovals();
@@ -386,12 +386,32 @@ void World::PhysicsSteps() {
       physicsAccumulator_ = 0.0;
       break;
     }
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (!b->noFixedUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
-    }
+    RunMoment(fixedUpdaters_, &Behaviour::noFixedUpdate_, [](Behaviour* b) { b->FixedUpdate(); });
     for (WorldModule* m : moduleOrder_) m->FixedStep(fixed);
   }
+}
+
+template <class Call>
+void World::RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Call call) {
+  // Behaviours made during the calls join the end of the list and wait for the next frame; the
+  // ones found without the moment leave it afterwards, the others keeping their order.
+  std::vector<size_t> gone;  // ascending
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b->*lacks || !b->started_ || !b->enabled_ || b->pendingDestroy_ || !b->owner_->activeInHierarchy_) continue;
+    call(b);
+    if (b->*lacks) gone.push_back(i);
+  }
+  if (gone.empty()) return;
+  size_t kept = gone.front(), next = 0;
+  for (size_t i = kept; i < list.size(); ++i) {
+    if (next < gone.size() && gone[next] == i) {
+      ++next;
+      continue;
+    }
+    list[kept++] = list[i];
+  }
+  list.resize(kept);
 }
 
 void World::RunStarts() {
@@ -601,7 +621,8 @@ void World::ProcessRemovals() {
     if (r->root && dead.count(r->owner)) FinishRunner(r.get());
   runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->root; }), runners_.end());
   auto isDead = [&](Behaviour* b) { return dead.count(b) > 0; };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+  for (std::vector<Behaviour*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+    list->erase(std::remove_if(list->begin(), list->end(), isDead), list->end());
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return dead.count(e.owner) > 0; }),
                  invokes_.end());
