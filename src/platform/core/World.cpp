@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
+#include <cstdint>
 
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
@@ -15,6 +15,33 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double land a hair short
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+// The objects or behaviours leaving in one frame, for the passes that drop them from the
+// world's lists: a look-up is a multiply and a probe or two in a small table, where a node-based
+// set pays a division and a cache miss for every entry of every list it is asked about.
+class LeavingSet {
+public:
+  explicit LeavingSet(size_t count) {
+    while (size_t(1) << bits_ < 4 * count) ++bits_;
+    table_.assign(size_t(1) << bits_, nullptr);
+  }
+  void Insert(const void* p) {
+    size_t i = Home(p);
+    while (table_[i] && table_[i] != p) i = (i + 1) & (table_.size() - 1);
+    table_[i] = p;
+  }
+  bool Contains(const void* p) const {
+    for (size_t i = Home(p); table_[i]; i = (i + 1) & (table_.size() - 1))
+      if (table_[i] == p) return true;
+    return false;
+  }
+
+private:
+  size_t Home(const void* p) const { return size_t((uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
+
+  unsigned bits_ = 4;
+  std::vector<const void*> table_;
+};
 
 std::vector<SceneInfo>& SceneTable() {
   static std::vector<SceneInfo> scenes;
@@ -391,6 +418,33 @@ void World::PhysicsSteps() {
   }
 }
 
+template <class IsDead>
+void World::DropLeaving(const IsDead& isDead) {
+  // Each moment list is behaviours_ with some left out, in the same order, so one walk of
+  // behaviours_ asks about every behaviour once and compacts all four lists.
+  std::vector<Behaviour*>* lists[] = {&updaters_, &lateUpdaters_, &fixedUpdaters_};
+  size_t read[3] = {}, write[3] = {};
+  size_t kept = 0;
+  for (Behaviour* b : behaviours_) {
+    const bool dead = isDead(b);
+    for (int k = 0; k < 3; ++k) {
+      std::vector<Behaviour*>& list = *lists[k];
+      if (read[k] < list.size() && list[read[k]] == b) {
+        ++read[k];
+        if (!dead) list[write[k]++] = b;
+      }
+    }
+    if (!dead) behaviours_[kept++] = b;
+  }
+  behaviours_.resize(kept);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<Behaviour*>& list = *lists[k];
+    // Nothing should be left over; if anything is, it is still judged one by one.
+    auto tail = std::remove_if(list.begin() + std::ptrdiff_t(read[k]), list.end(), isDead);
+    list.erase(std::copy(list.begin() + std::ptrdiff_t(read[k]), tail, list.begin() + std::ptrdiff_t(write[k])), list.end());
+  }
+}
+
 template <class Call>
 void World::RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Call call) {
   // Behaviours made during the calls join the end of the list and wait for the next frame; the
@@ -612,19 +666,20 @@ void World::ProcessRemovals() {
   }
   if (removed.empty() && lone.empty()) return;
 
-  std::unordered_set<const Behaviour*> dead;
+  size_t leaving = lone.size();
+  for (GameObject* o : removed) leaving += o->behaviours_.size();
+  LeavingSet dead(leaving);
   for (GameObject* o : removed)
-    for (auto& b : o->behaviours_) dead.insert(b.get());
+    for (auto& b : o->behaviours_) dead.Insert(b.get());
   for (auto& rb : lone)
-    if (rb) dead.insert(rb.get());
+    if (rb) dead.Insert(rb.get());
   for (auto& r : runners_)
-    if (r->root && dead.count(r->owner)) FinishRunner(r.get());
+    if (r->root && dead.Contains(r->owner)) FinishRunner(r.get());
   runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->root; }), runners_.end());
-  auto isDead = [&](Behaviour* b) { return dead.count(b) > 0; };
-  for (std::vector<Behaviour*>* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
-    list->erase(std::remove_if(list->begin(), list->end(), isDead), list->end());
+  auto isDead = [&](Behaviour* b) { return dead.Contains(b); };
+  DropLeaving(isDead);
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return dead.count(e.owner) > 0; }),
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return dead.Contains(e.owner); }),
                  invokes_.end());
   buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(), [&](GameObject* o) {
                       return std::find(removed.begin(), removed.end(), o) != removed.end();
@@ -641,12 +696,13 @@ void World::ProcessRemovals() {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; }), list.end());
   }
   // Whole objects: detach the removed roots from surviving parents, then free everything.
-  std::unordered_set<const GameObject*> gone(removed.begin(), removed.end());
+  LeavingSet gone(removed.size());
+  for (GameObject* o : removed) gone.Insert(o);
   for (GameObject* o : removed) {
     Transform* p = o->transform_.parent();
-    if (p && !gone.count(p->gameObject())) o->transform_.DetachFromParent();
+    if (p && !gone.Contains(p->gameObject())) o->transform_.DetachFromParent();
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return gone.count(o.get()) > 0; }),
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return gone.Contains(o.get()); }),
                  objects_.end());
 }
 

@@ -212,6 +212,9 @@ private:
   void RemoveNow(std::vector<GameObject*>& removed, GameObject* obj);
   void DoSceneLoad(const SceneInfo& info);
   void PhysicsSteps();
+  /// Drops the behaviours `isDead` names from behaviours_ and the moment lists.
+  template <class IsDead>
+  void DropLeaving(const IsDead& isDead);
   template <class Call>
   static void RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Call call);
   GameObject* InstantiateImpl(const GameObject* original, GameObject* parent, const Vec3* position,
