@@ -118,6 +118,7 @@ void World::Register(GameObject* obj) {
 void World::OnBehaviourAttached(Behaviour* b) {
   GameObject* obj = b->owner_;
   if (obj->isTemplate_) return;
+  b->ownerActive_ = obj->activeInHierarchy_;
   behaviours_.push_back(b);
   if (!b->noUpdate_) updaters_.push_back(b);
   if (!b->noLateUpdate_) lateUpdaters_.push_back(b);
@@ -452,7 +453,7 @@ void World::RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Cal
   std::vector<size_t> gone;  // ascending
   for (size_t i = 0, n = list.size(); i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->*lacks || !b->started_ || !b->enabled_ || b->pendingDestroy_ || !b->owner_->activeInHierarchy_) continue;
+    if (b->*lacks || !b->started_ || !b->enabled_ || b->pendingDestroy_ || !b->ownerActive_) continue;
     call(b);
     if (b->*lacks) gone.push_back(i);
   }
@@ -623,6 +624,7 @@ void World::RemoveNow(std::vector<GameObject*>& removed, GameObject* obj) {
   obj->pendingDestroy_ = true;
   if (obj->activeInHierarchy_) {
     obj->activeInHierarchy_ = false;
+    for (auto& b : obj->behaviours_) b->ownerActive_ = false;
     IndexTag(obj, false);
     Deactivate(obj);
   }
