@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace sf {
@@ -17,6 +18,60 @@ BoundsGrid::Span BoundsGrid::SpanOf(const btVector3& mn, const btVector3& mx) {
   s.x1 = int(std::floor(mx.x() / kCell));
   s.z1 = int(std::floor(mx.z() / kCell));
   return s;
+}
+
+void BoundsGrid::Cell::Push(uint32_t slot) {
+  if (count < kNear) near[count] = slot;
+  else more.push_back(slot);
+  ++count;
+}
+
+void BoundsGrid::Cell::Drop(uint32_t slot) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (At(i) != slot) continue;
+    const uint32_t last = At(count - 1);
+    if (i < kNear) near[i] = last;
+    else more[i - kNear] = last;
+    if (count > kNear) more.pop_back();
+    --count;
+    return;
+  }
+}
+
+namespace {
+// The first probe for a column in a table of `size` (a power of two) places.
+size_t Home(uint64_t key, size_t size) {
+  return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(size)));
+}
+}  // namespace
+
+size_t BoundsGrid::CellIndex(uint64_t key) const {
+  if (cells_.empty()) return 0;
+  for (size_t i = Home(key, cells_.size());; i = (i + 1) & (cells_.size() - 1)) {
+    if (!cells_[i].used) return cells_.size();
+    if (cells_[i].key == key) return i;
+  }
+}
+
+BoundsGrid::Cell& BoundsGrid::CellAt(uint64_t key) {
+  if (const size_t i = CellIndex(key); i < cells_.size()) return cells_[i];
+  if (2 * (cellsUsed_ + 1) > cells_.size()) {
+    std::vector<Cell> old;
+    old.swap(cells_);
+    cells_.resize(std::max<size_t>(64, 2 * old.size()));
+    for (Cell& c : old) {
+      if (!c.used) continue;
+      size_t i = Home(c.key, cells_.size());
+      while (cells_[i].used) i = (i + 1) & (cells_.size() - 1);
+      cells_[i] = std::move(c);
+    }
+  }
+  size_t i = Home(key, cells_.size());
+  while (cells_[i].used) i = (i + 1) & (cells_.size() - 1);
+  ++cellsUsed_;
+  cells_[i].used = true;
+  cells_[i].key = key;
+  return cells_[i];
 }
 
 int BoundsGrid::SlotOf(const btBroadphaseProxy* proxy) {
@@ -72,7 +127,7 @@ void BoundsGrid::File(uint32_t slot) {
   }
   e.span = s;
   for (int x = s.x0; x <= s.x1; ++x)
-    for (int z = s.z0; z <= s.z1; ++z) cells_[Key(x, z)].push_back(slot);
+    for (int z = s.z0; z <= s.z1; ++z) CellAt(Key(x, z)).Push(slot);
 }
 
 void BoundsGrid::Unfile(uint32_t slot) {
@@ -85,10 +140,7 @@ void BoundsGrid::Unfile(uint32_t slot) {
   }
   for (int x = s.x0; x <= s.x1; ++x)
     for (int z = s.z0; z <= s.z1; ++z) {
-      auto it = cells_.find(Key(x, z));
-      if (it == cells_.end()) continue;
-      Drop(it->second, slot);
-      if (it->second.empty()) cells_.erase(it);
+      if (const size_t i = CellIndex(Key(x, z)); i < cells_.size()) cells_[i].Drop(slot);
     }
   e.span = Span{};
 }
@@ -103,8 +155,10 @@ void BoundsGrid::Drop(std::vector<uint32_t>& list, uint32_t slot) {
 void BoundsGrid::Gather(const Span& span, std::vector<uint32_t>& slots) const {
   for (int x = span.x0; x <= span.x1; ++x)
     for (int z = span.z0; z <= span.z1; ++z) {
-      auto it = cells_.find(Key(x, z));
-      if (it != cells_.end()) slots.insert(slots.end(), it->second.begin(), it->second.end());
+      const size_t i = CellIndex(Key(x, z));
+      if (i == cells_.size()) continue;
+      const Cell& c = cells_[i];
+      for (uint32_t k = 0; k < c.count; ++k) slots.push_back(c.At(k));
     }
   slots.insert(slots.end(), wide_.begin(), wide_.end());
 }

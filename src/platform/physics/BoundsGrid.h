@@ -8,7 +8,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace sf {
@@ -53,7 +52,25 @@ private:
     bool filed = false;  // in the grid (columns or wide list)
   };
 
+  /// One column's bodies: the first few in the table's own memory, so that a query reads one
+  /// cache line a column; a column keeps its place when it empties (columns are few: the
+  /// ground a level covers, in 8 m squares).
+  struct Cell {
+    static constexpr uint32_t kNear = 4;
+    uint64_t key = 0;
+    bool used = false;
+    uint32_t count = 0;
+    uint32_t near[kNear] = {};
+    std::vector<uint32_t> more;  // slots past the first kNear
+    uint32_t At(uint32_t i) const { return i < kNear ? near[i] : more[i - kNear]; }
+    void Push(uint32_t slot);
+    void Drop(uint32_t slot);
+  };
+
   static Span SpanOf(const btVector3& mn, const btVector3& mx);
+  /// Where the column of `key` is in cells_; cells_.size() when it has none.
+  size_t CellIndex(uint64_t key) const;
+  Cell& CellAt(uint64_t key);  // made on first use
   static uint64_t Key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
   /// Entry index of a proxy: the body slot its object carries; -1 when it has none.
   static int SlotOf(const btBroadphaseProxy* proxy);
@@ -65,7 +82,8 @@ private:
   void Emit(std::vector<uint32_t>& slots, std::vector<const btCollisionObject*>& out) const;
 
   std::vector<Entry> entries_;  // by body slot
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+  std::vector<Cell> cells_;  // open addressing, a power of two long, at most half full
+  size_t cellsUsed_ = 0;
   std::vector<uint32_t> wide_;  // slots spanning more than kMaxCellsPerBody columns
   /// Proxies of objects without a body slot (none of ours; kept so nothing is ever missed).
   std::vector<const btBroadphaseProxy*> loose_;
