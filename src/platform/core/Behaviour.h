@@ -175,6 +175,9 @@ private:
   bool noFixedUpdate_ = false;  // the class has no FixedUpdate of its own
   bool noUpdate_ = false;       // ... no Update
   bool noLateUpdate_ = false;   // ... no LateUpdate
+  // The owner's activeInHierarchy, kept here by the world so that the frame loop decides whether
+  // to call a behaviour from the behaviour alone, without a visit to its object's memory.
+  bool ownerActive_ = false;
 };
 
 /// Base for every concrete behaviour: copying, and the class's named operations.

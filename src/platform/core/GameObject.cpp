@@ -55,6 +55,7 @@ void GameObject::UpdateActiveFlags(bool parentActive, std::vector<GameObject*>& 
   const bool now = parentActive && activeSelf_ && !isTemplate_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& b : behaviours_) b->ownerActive_ = now;
   world_->IndexTag(this, now);
   changed.push_back(this);
   for (Transform* c : transform_.children()) c->gameObject()->UpdateActiveFlags(now, changed);

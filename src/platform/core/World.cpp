@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
+#include <cstdint>
 
 #include "platform/core/Debug.h"
 #include "platform/core/MainThreadQueue.h"
@@ -15,6 +15,33 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double land a hair short
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+// The objects or behaviours leaving in one frame, for the passes that drop them from the
+// world's lists: a look-up is a multiply and a probe or two in a small table, where a node-based
+// set pays a division and a cache miss for every entry of every list it is asked about.
+class LeavingSet {
+public:
+  explicit LeavingSet(size_t count) {
+    while (size_t(1) << bits_ < 4 * count) ++bits_;
+    table_.assign(size_t(1) << bits_, nullptr);
+  }
+  void Insert(const void* p) {
+    size_t i = Home(p);
+    while (table_[i] && table_[i] != p) i = (i + 1) & (table_.size() - 1);
+    table_[i] = p;
+  }
+  bool Contains(const void* p) const {
+    for (size_t i = Home(p); table_[i]; i = (i + 1) & (table_.size() - 1))
+      if (table_[i] == p) return true;
+    return false;
+  }
+
+private:
+  size_t Home(const void* p) const { return size_t((uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
+
+  unsigned bits_ = 4;
+  std::vector<const void*> table_;
+};
 
 std::vector<SceneInfo>& SceneTable() {
   static std::vector<SceneInfo> scenes;
@@ -40,6 +67,9 @@ World::~World() {
     if (t->registered_ && !t->pendingDestroy_ && !t->transform_.parent()) RemoveNow(removed, t.get());
   for (WorldModule* m : moduleOrder_) m->OnObjectsRemoved(removed);
   behaviours_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  fixedUpdaters_.clear();
   objects_.clear();
   moduleOrder_.clear();
   modules_.clear();
@@ -88,7 +118,11 @@ void World::Register(GameObject* obj) {
 void World::OnBehaviourAttached(Behaviour* b) {
   GameObject* obj = b->owner_;
   if (obj->isTemplate_) return;
+  b->ownerActive_ = obj->activeInHierarchy_;
   behaviours_.push_back(b);
+  if (!b->noUpdate_) updaters_.push_back(b);
+  if (!b->noLateUpdate_) lateUpdaters_.push_back(b);
+  if (!b->noFixedUpdate_) fixedUpdaters_.push_back(b);
   if (!obj->activeInHierarchy_) return;
   if (buildDepth_ > 0) {
     buildQueue_.push_back(obj);
@@ -355,16 +389,10 @@ void World::Step(float unscaledDt, const std::function<void()>& draw) {
   MainThreadQueue::RunPending();
   PhysicsSteps();
   RunStarts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->Update();
-  }
+  RunMoment(updaters_, &Behaviour::noUpdate_, [](Behaviour* b) { b->Update(); });
   RunInvokes();
   RunCoroutines(false);
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b->noLateUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->LateUpdate();
-  }
+  RunMoment(lateUpdaters_, &Behaviour::noLateUpdate_, [](Behaviour* b) { b->LateUpdate(); });
   if (draw) draw();
   RunCoroutines(true);
   ProcessRemovals();
@@ -386,12 +414,59 @@ void World::PhysicsSteps() {
       physicsAccumulator_ = 0.0;
       break;
     }
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (!b->noFixedUpdate_ && b->started_ && b->enabled_ && !b->pendingDestroy_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
-    }
+    RunMoment(fixedUpdaters_, &Behaviour::noFixedUpdate_, [](Behaviour* b) { b->FixedUpdate(); });
     for (WorldModule* m : moduleOrder_) m->FixedStep(fixed);
   }
+}
+
+template <class IsDead>
+void World::DropLeaving(const IsDead& isDead) {
+  // Each moment list is behaviours_ with some left out, in the same order, so one walk of
+  // behaviours_ asks about every behaviour once and compacts all four lists.
+  std::vector<Behaviour*>* lists[] = {&updaters_, &lateUpdaters_, &fixedUpdaters_};
+  size_t read[3] = {}, write[3] = {};
+  size_t kept = 0;
+  for (Behaviour* b : behaviours_) {
+    const bool dead = isDead(b);
+    for (int k = 0; k < 3; ++k) {
+      std::vector<Behaviour*>& list = *lists[k];
+      if (read[k] < list.size() && list[read[k]] == b) {
+        ++read[k];
+        if (!dead) list[write[k]++] = b;
+      }
+    }
+    if (!dead) behaviours_[kept++] = b;
+  }
+  behaviours_.resize(kept);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<Behaviour*>& list = *lists[k];
+    // Nothing should be left over; if anything is, it is still judged one by one.
+    auto tail = std::remove_if(list.begin() + std::ptrdiff_t(read[k]), list.end(), isDead);
+    list.erase(std::copy(list.begin() + std::ptrdiff_t(read[k]), tail, list.begin() + std::ptrdiff_t(write[k])), list.end());
+  }
+}
+
+template <class Call>
+void World::RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Call call) {
+  // Behaviours made during the calls join the end of the list and wait for the next frame; the
+  // ones found without the moment leave it afterwards, the others keeping their order.
+  std::vector<size_t> gone;  // ascending
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i];
+    if (b->*lacks || !b->started_ || !b->enabled_ || b->pendingDestroy_ || !b->ownerActive_) continue;
+    call(b);
+    if (b->*lacks) gone.push_back(i);
+  }
+  if (gone.empty()) return;
+  size_t kept = gone.front(), next = 0;
+  for (size_t i = kept; i < list.size(); ++i) {
+    if (next < gone.size() && gone[next] == i) {
+      ++next;
+      continue;
+    }
+    list[kept++] = list[i];
+  }
+  list.resize(kept);
 }
 
 void World::RunStarts() {
@@ -549,6 +624,7 @@ void World::RemoveNow(std::vector<GameObject*>& removed, GameObject* obj) {
   obj->pendingDestroy_ = true;
   if (obj->activeInHierarchy_) {
     obj->activeInHierarchy_ = false;
+    for (auto& b : obj->behaviours_) b->ownerActive_ = false;
     IndexTag(obj, false);
     Deactivate(obj);
   }
@@ -592,18 +668,20 @@ void World::ProcessRemovals() {
   }
   if (removed.empty() && lone.empty()) return;
 
-  std::unordered_set<const Behaviour*> dead;
+  size_t leaving = lone.size();
+  for (GameObject* o : removed) leaving += o->behaviours_.size();
+  LeavingSet dead(leaving);
   for (GameObject* o : removed)
-    for (auto& b : o->behaviours_) dead.insert(b.get());
+    for (auto& b : o->behaviours_) dead.Insert(b.get());
   for (auto& rb : lone)
-    if (rb) dead.insert(rb.get());
+    if (rb) dead.Insert(rb.get());
   for (auto& r : runners_)
-    if (r->root && dead.count(r->owner)) FinishRunner(r.get());
+    if (r->root && dead.Contains(r->owner)) FinishRunner(r.get());
   runners_.erase(std::remove_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->root; }), runners_.end());
-  auto isDead = [&](Behaviour* b) { return dead.count(b) > 0; };
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+  auto isDead = [&](Behaviour* b) { return dead.Contains(b); };
+  DropLeaving(isDead);
   startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDead), startQueue_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return dead.count(e.owner) > 0; }),
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return dead.Contains(e.owner); }),
                  invokes_.end());
   buildQueue_.erase(std::remove_if(buildQueue_.begin(), buildQueue_.end(), [&](GameObject* o) {
                       return std::find(removed.begin(), removed.end(), o) != removed.end();
@@ -620,12 +698,13 @@ void World::ProcessRemovals() {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == b; }), list.end());
   }
   // Whole objects: detach the removed roots from surviving parents, then free everything.
-  std::unordered_set<const GameObject*> gone(removed.begin(), removed.end());
+  LeavingSet gone(removed.size());
+  for (GameObject* o : removed) gone.Insert(o);
   for (GameObject* o : removed) {
     Transform* p = o->transform_.parent();
-    if (p && !gone.count(p->gameObject())) o->transform_.DetachFromParent();
+    if (p && !gone.Contains(p->gameObject())) o->transform_.DetachFromParent();
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return gone.count(o.get()) > 0; }),
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& o) { return gone.Contains(o.get()); }),
                  objects_.end());
 }
 

@@ -212,6 +212,11 @@ private:
   void RemoveNow(std::vector<GameObject*>& removed, GameObject* obj);
   void DoSceneLoad(const SceneInfo& info);
   void PhysicsSteps();
+  /// Drops the behaviours `isDead` names from behaviours_ and the moment lists.
+  template <class IsDead>
+  void DropLeaving(const IsDead& isDead);
+  template <class Call>
+  static void RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Call call);
   GameObject* InstantiateImpl(const GameObject* original, GameObject* parent, const Vec3* position,
                               const Quat* rotation);
   GameObject* CloneTree(const GameObject* src, GameObject* parent, detail::CloneContext& ctx, bool top);
@@ -220,6 +225,9 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; compacted on removal
   std::vector<Behaviour*> behaviours_;                // creation order; compacted on removal
+  // The behaviours the frame calls at each moment, in creation order: behaviours_ without those
+  // known to lack the moment, so the frame does not touch the thousands of idle ones.
+  std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;
   std::vector<Behaviour*> startQueue_;
   std::vector<GameObject*> buildQueue_;               // made inside a BuildScope, waiting to awake
   std::unordered_map<std::string, std::map<uint64_t, GameObject*>> tagIndex_;

@@ -210,7 +210,7 @@ constexpr size_t kDirectScanBodies = 256;
 void CollectCandidates(const PhysicsWorldImpl& w, const btVector3& mn, const btVector3& mx,
                        uint32_t layerMask, CandidateCallback& out) {
   if (w.BodiesOnLayers(layerMask) > kDirectScanBodies) {
-    w.broadphase->aabbTest(mn, mx, out);
+    if (!w.broadphase->grid.BoxCandidates(mn, mx, out.objects)) w.broadphase->aabbTest(mn, mx, out);
     return;
   }
   for (int layer = 0; layer < 32; ++layer)
@@ -927,6 +927,18 @@ struct RayCandidates : btBroadphaseRayCallback {
   std::vector<const btCollisionObject*> objects;
 };
 
+// Bounds a segment passes this close to (metres) count as crossed: a shot grazing a box's face
+// still meets the box whatever the rounding of the two tests.
+constexpr btScalar kSegmentPad = 0.01f;
+
+// Candidates in the order of their body slots, wherever they came from: of two shapes a line
+// meets at the same distance, the same one wins on every run, whatever order a walk found them in.
+void InSlotOrder(std::vector<const btCollisionObject*>& objects) {
+  std::stable_sort(objects.begin(), objects.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getUserIndex() < y->getUserIndex();
+  });
+}
+
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::LineCast(glm::vec3 from, glm::vec3 to, uint32_t layerMask,
@@ -939,7 +951,10 @@ std::optional<RayHit> PhysicsWorld::LineCast(glm::vec3 from, glm::vec3 to, uint3
   std::optional<RayHit> best;
   float bestT = 2.0f;
   RayCandidates candidates(a, b);
-  impl_->world->getBroadphase()->rayTest(a, b, candidates);
+  if (!impl_->broadphase->grid.SegmentCandidates(a, b, kSegmentPad, candidates.objects)) {
+    impl_->world->getBroadphase()->rayTest(a, b, candidates);
+    InSlotOrder(candidates.objects);
+  }
   bool meshOnTheWay = false;
   for (const btCollisionObject* obj : candidates.objects) {
     const BodyRecord* r = impl_->RecordOf(obj);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/physics/BoundsGrid.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -75,24 +76,30 @@ struct PairFilter : btOverlapFilterCallback {
 
 /// Bullet's broadphase, noting the layers whose bodies came, went or changed bounds since the
 /// queries last looked (a layer is the body's collision group bit).
+/// It also files every body's bounds in columns (`grid`) for short segments and small boxes.
 struct LayeredBroadphase : btDbvtBroadphase {
   uint32_t changedLayers = 0xFFFFFFFFu;
+  BoundsGrid grid;
 
   btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                  void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                  btDispatcher* dispatcher) override {
     changedLayers |= uint32_t(collisionFilterGroup);
-    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
-                                         collisionFilterMask, dispatcher);
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                                             collisionFilterMask, dispatcher);
+    grid.Add(proxy, aabbMin, aabbMax);
+    return proxy;
   }
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
     changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
+    grid.Remove(proxy);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
   }
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
     changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    grid.Move(proxy, aabbMin, aabbMax);
   }
 };
 

@@ -121,6 +121,44 @@ TEST_F(LifecycleTest, DisabledBehaviourSkipsUpdateAndDeactivatingParentReachesCh
   EXPECT_EQ(Take(), (Log{"r:OnEnable", "r:OnDisable"}));
 }
 
+// Has a LateUpdate only; may switch another object off from it.
+class LateOnly : public BehaviourOf<LateOnly> {
+public:
+  GameObject* switchOff = nullptr;
+  void LateUpdate() override {
+    g_log.push_back("late:LateUpdate");
+    if (switchOff) switchOff->SetActive(false);
+    switchOff = nullptr;
+  }
+};
+
+TEST_F(LifecycleTest, MomentsKeepCreationOrderAsBehavioursLeaveComeAndSwitchOff) {
+  // The frame calls each moment only on the behaviours that have it; whatever leaves, comes or
+  // is switched off, the others keep being called in the order they were made.
+  std::vector<GameObject*> o;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    o.push_back(world->Create(name));
+    o.back()->AddComponent<Recorder>(name);
+  }
+  auto* late = o[1]->AddComponent<LateOnly>();  // made last: called last
+  Take();
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"a:Start", "b:Start", "c:Start", "d:Start", "a:Update", "b:Update", "c:Update", "d:Update",
+                         "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate", "late:LateUpdate"}));
+  Destroy(o[2]);
+  late->switchOff = o[0];  // after a's LateUpdate of this frame
+  Run(1);
+  Take();
+  o[3]->GetComponent<Recorder>()->spawnInUpdate = true;
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"b:Update", "d:Update", "spawned:Awake", "spawned:OnEnable", "b:LateUpdate", "d:LateUpdate",
+                         "late:LateUpdate"}));
+  o[0]->SetActive(true);
+  Run(1);
+  EXPECT_EQ(Take(), (Log{"a:OnEnable", "spawned:Start", "a:Update", "b:Update", "d:Update", "spawned:Update", "a:LateUpdate",
+                         "b:LateUpdate", "d:LateUpdate", "late:LateUpdate", "spawned:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, FocusChangesReachAwakeBehavioursOnActiveObjectsOnly) {
   world->Create("a")->AddComponent<Recorder>("a");
   GameObject* off = world->Create("b");

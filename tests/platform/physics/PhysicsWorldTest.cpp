@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Debug.h"
@@ -273,6 +275,60 @@ TEST_F(PhysicsWorldTest, LineCastStopsAtTheFirstWall) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->body, second);
   EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, ShortLineCastsMeetWhatALongRayFromTheSameStartMeets) {
+  // Short segments look bodies up by the columns they cross, a 200 m ray walks the broadphase:
+  // the short one must hit what the long one hits first, when that lies within its length.
+  BodyDesc ground;  // far wider than a column: on the list every query tests
+  ground.shapes = {ShapeDesc::Box({300.0f, 0.5f, 300.0f})};
+  ground.position = {0.0f, -0.5f, 0.0f};
+  world.CreateBody(ground);
+  std::vector<BodyHandle> movers, statics;
+  for (int i = 0; i < 300; ++i) {
+    // On and across column edges (every 8 m), at several heights.
+    const glm::vec3 at(float(i % 20) * 4.0f - 40.0f + 0.1f * float(i % 7), 0.6f + float(i % 4) * 1.5f,
+                       float(i / 20) * 4.0f - 30.0f);
+    BodyDesc d;
+    d.type = i % 3 == 0 ? BodyType::Kinematic : BodyType::Static;
+    d.shapes = {i % 2 == 0 ? ShapeDesc::Box(glm::vec3(0.6f, 0.5f, 0.4f)) : ShapeDesc::Sphere(0.5f)};
+    d.position = at;
+    (d.type == BodyType::Kinematic ? movers : statics).push_back(world.CreateBody(d));
+  }
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int hits = 0;
+    for (int q = 0; q < 400; ++q) {
+      const glm::vec3 from(float(q % 23) * 3.3f - 38.0f, 0.3f + float(q % 5) * 1.2f, float(q % 17) * 3.7f - 31.0f);
+      const float yaw = float(q) * 2.39996f, pitch = float(q % 9) * 0.05f - 0.2f;
+      const glm::vec3 dir(std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch));
+      const float length = 0.3f + float(q % 11) * 1.7f;
+      const auto far = world.Raycast(from, dir, 200.0f);
+      const auto near = world.LineCast(from, from + dir * length);
+      if (far && far->distance <= length - 1e-3f) {
+        ASSERT_TRUE(near) << "segment " << q;
+        EXPECT_EQ(near->body, far->body) << "segment " << q;
+        EXPECT_NEAR(near->distance, far->distance, 1e-3f) << "segment " << q;
+        ++hits;
+      } else if (!far || far->distance > length + 1e-3f) {
+        EXPECT_FALSE(near) << "segment " << q;
+      }
+    }
+    EXPECT_GT(hits, 40);  // the segments do meet things
+  };
+  check("as built");
+  for (int s = 0; s < 30; ++s) {  // the kinematic ones cross into other columns
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const glm::vec3 p = world.Position(movers[i]);
+      world.MoveKinematic(movers[i], p + glm::vec3(i % 2 ? 0.35f : -0.2f, 0.0f, 0.3f), glm::identity<glm::quat>());
+    }
+    world.Step();
+  }
+  check("the kinematic bodies moved");
+  for (size_t i = 0; i < statics.size(); i += 4) world.RemoveBody(statics[i]);
+  for (size_t i = 1; i < statics.size(); i += 4) world.SetEnabled(statics[i], false);
+  world.SetPosition(statics[2], {100.0f, 1.0f, 100.0f});
+  check("some removed, some disabled, one teleported");
 }
 
 TEST_F(PhysicsWorldTest, TriggerReportsEnterEveryStepStayAndExit) {
