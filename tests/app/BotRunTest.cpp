@@ -68,15 +68,18 @@ TEST_F(BotRunTest, AnUnfinishedLevelIsNoResult) {
   EXPECT_NE(run.out.find("Bot: level 1, unfinished,"), std::string::npos) << run.out;
 }
 
-// A recording carries its seed and start options, so the script alone replays the run on a fresh
-// profile, to the same state: positions, texts, profile.
-TEST_F(BotRunTest, ARecordedBotRunReplaysToTheSameDump) {
+// The bot plays through the input layer and nothing else: its recorded input alone, replayed
+// without the bot on a fresh profile, wins the same level and ends in the same state (positions,
+// texts, profile). Whatever the bot changed other than by pressing, moving and clicking - an
+// object moved, a health set, a game call - would be missing from the replay and show in the dump.
+TEST_F(BotRunTest, ItsRecordedInputAloneReplaysItsWonLevelToTheSameDump) {
   const std::string rec = dir + "/run.input";
-  const auto played = RunGame("--headless --bot --frames 600 --seed 7 --data-dir " + dir + "/a --record " + rec +
+  const auto played = RunGame("--headless --bot --frames 1500 --seed 7 --data-dir " + dir + "/a --record " + rec +
                               " --dump " + dir + "/a.json" + kLevelOne);
-  ASSERT_EQ(played.status, 1) << "a short run leaves the level unfinished: " << played.out;
+  ASSERT_EQ(played.status, 0) << played.out;
+  ASSERT_NE(played.out.find("Bot: level 1, won,"), std::string::npos) << played.out;
   const std::string script = Read(rec);
-  for (const char* line : {"#! --seed 7\n", "#! --scene Main_Scene 1\n", "#! --frames 600\n", "#! --set-int level=1\n",
+  for (const char* line : {"#! --seed 7\n", "#! --scene Main_Scene 1\n", "#! --set-int level=1\n",
                            " click GameCanvas/InstructionPanel/btn_Done\n", " key down e\n", " key down f\n", " button down Fire1\n",
                            " axis Mouse X "})
     EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script.substr(0, 600);
@@ -84,10 +87,16 @@ TEST_F(BotRunTest, ARecordedBotRunReplaysToTheSameDump) {
   const auto replayed = RunGame("--headless --data-dir " + dir + "/b --input " + rec + " --dump " + dir + "/b.json");
   ASSERT_EQ(replayed.status, 0) << replayed.out;
   EXPECT_EQ(replayed.out.find("Bot:"), std::string::npos) << "the replay plays the recording, not the bot";
-  EXPECT_NE(replayed.out.find("Ran 600 frames of 'Main_Scene 1'"), std::string::npos) << replayed.out;
+  const std::smatch ran = [&] {
+    std::smatch m;
+    std::regex_search(played.out, m, std::regex("Ran [0-9]+ frames of 'Main_Scene 1'"));
+    return m;
+  }();
+  ASSERT_FALSE(ran.empty()) << played.out;
+  EXPECT_NE(replayed.out.find(ran.str()), std::string::npos) << replayed.out;
   const std::string a = DumpOf(dir + "/a.json", dir + "/a"), b = DumpOf(dir + "/b.json", dir + "/b");
   ASSERT_FALSE(a.empty());
-  EXPECT_TRUE(a == b) << "the replay ended elsewhere than the recorded run";
+  EXPECT_TRUE(a == b) << "the replay ended elsewhere than the bot's run";
 
   // The same start without the recorded input ends elsewhere: the dump shows what the input did.
   const auto idle = RunGame("--headless --frames 600 --seed 7 --data-dir " + dir + "/c --dump " + dir + "/c.json" + kLevelOne);

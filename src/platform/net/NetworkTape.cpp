@@ -238,7 +238,7 @@ bool ParseNet(State& s, int64_t frame, const std::vector<std::string>& w, std::s
 bool ParsePing(State& s, int64_t frame, const std::vector<std::string>& w, std::string& why) {
   int id = 0;
   if (w.size() < 2 || !Number(w[0], 1, 1 << 30, id)) {
-    why = "expected 'ping N IP [refused]' or 'ping N reply MS'";
+    why = "expected 'ping N IP [refused [WHY]]' or 'ping N reply MS'";
     return false;
   }
   if (w[1] == "reply") {
@@ -255,12 +255,14 @@ bool ParsePing(State& s, int64_t frame, const std::vector<std::string>& w, std::
     return why.empty();
   }
   const auto ip = Decode(w[1]);
-  if (!ip || w.size() > 3 || (w.size() == 3 && w[2] != "refused")) {
-    why = "expected 'ping N IP [refused]'";
+  const auto warning = w.size() == 4 ? Decode(w[3]) : std::optional<std::string>("");
+  if (!ip || w.size() > 4 || (w.size() >= 3 && w[2] != "refused") || !warning) {
+    why = "expected 'ping N IP [refused [WHY]]'";
     return false;
   }
   RecordedPing p{*ip, {}};
   p.outcome.sent = w.size() == 2;
+  p.outcome.warning = *warning;
   if (!s.recordedPings.emplace(id, std::move(p)).second) {
     why = "ping " + w[0] + " is recorded twice; the first one counts";
     return false;
@@ -406,13 +408,14 @@ NetworkTape::Reply NetworkTape::ReplayNow(int id, RequestKind kind, const std::s
   return Missing(id, kind, url);
 }
 
-int NetworkTape::BeginPing(const std::string& ip, bool sent) {
+int NetworkTape::BeginPing(const std::string& ip, bool sent, const std::string& warning) {
   int id;
   {
     std::lock_guard lock(S().m);
     id = ++S().pings;
   }
-  Emit("ping " + std::to_string(id) + " " + Encode(ip) + (sent ? "" : " refused"));
+  Emit("ping " + std::to_string(id) + " " + Encode(ip) + (sent ? "" : " refused") +
+       (sent || warning.empty() ? "" : " " + Encode(warning)));
   return id;
 }
 
@@ -429,7 +432,7 @@ NetworkTape::PingOutcome NetworkTape::ReplayPing(const std::string& ip, int& id)
       Debug::LogWarning("Replay: ping " + std::to_string(id) + " to " + ip +
                         " is not in the recording; it is not sent, and the replay may part from the session from here on.");
   }
-  BeginPing(ip, out.sent);
+  BeginPing(ip, out.sent, out.warning);
   return out;
 }
 

@@ -13,7 +13,8 @@
 //   FRAME net N reply STATUS [body BASE64] [error TEXT]
 //                                       its result reached the game in this frame: the HTTP status
 //                                       (0: no response), the body, why it failed
-//   FRAME ping N IP [refused]           ping N was sent to IP, or could not be sent
+//   FRAME ping N IP [refused [WHY]]     ping N was sent to IP, or could not be sent (WHY: the
+//                                       warning the game logged for it, if any)
 //   FRAME ping N reply MS               its echo was seen in this frame, MS milliseconds round trip
 //   FRAME reach N on|off                from the system's N-th answer on, it said online / offline
 //   FRAME file NAME BASE64              a file of the data folder as the session started (what
@@ -87,11 +88,13 @@ public:
   /// The outcome of a ping in a replay: whether it was sent, and when and how its echo came.
   struct PingOutcome {
     bool sent = false;
+    std::string warning;                ///< what the session logged when it could not send it
     std::optional<int64_t> replyFrame;  ///< the frame the echo was seen in; none: never
     int replyMs = -1;
   };
-  /// Numbers a new ping to `ip` and records whether it was sent.
-  static int BeginPing(const std::string& ip, bool sent);
+  /// Numbers a new ping to `ip` and records whether it was sent, and the warning logged when it
+  /// was not (empty: none), so that a replay's log says what the session's said.
+  static int BeginPing(const std::string& ip, bool sent, const std::string& warning = {});
   /// Ping `id`'s echo was seen now, `ms` round trip (recording).
   static void RecordPingReply(int id, int ms);
   /// Replay: numbers a new ping to `ip` as `id` and gives its recorded outcome (recording that it

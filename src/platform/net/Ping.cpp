@@ -49,36 +49,39 @@ Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
   if (NetworkTape::Replaying()) {
     replayed_ = NetworkTape::ReplayPing(ip_, tapeId_);
     sent_ = replayed_->sent;
+    if (!replayed_->warning.empty()) Debug::LogWarning(replayed_->warning);  // as the session's log said
     return;
   }
-  Send();
-  tapeId_ = NetworkTape::BeginPing(ip_, sent_);
+  const std::string warning = Send();
+  tapeId_ = NetworkTape::BeginPing(ip_, sent_, warning);
 }
 
-void Ping::Send() {
+std::string Ping::Send() {
   if (Peer()) {
     fake_ = true;
     sent_ = true;
     fakeReplyMs_ = Peer()(ip_);
     fakeStart_ = Time::unscaledTime();
-    return;
+    return {};
   }
 
   sockaddr_in to{};
   to.sin_family = AF_INET;
   if (::inet_pton(AF_INET, ip_.c_str(), &to.sin_addr) != 1) {
-    Debug::LogWarning("Ping not sent: \"" + ip_ + "\" is not an IPv4 address in dotted-decimal form.");
-    return;
+    const std::string warning = "Ping not sent: \"" + ip_ + "\" is not an IPv4 address in dotted-decimal form.";
+    Debug::LogWarning(warning);
+    return warning;
   }
 
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
   if (fd_ < 0) {
-    if (!refusalLogged.exchange(true))
-      Debug::LogWarning("Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
-                        std::strerror(errno) +
-                        "). Allow it by putting the player's group into net.ipv4.ping_group_range. Pings "
-                        "fail at once for the rest of this run without saying so again.");
-    return;
+    if (refusalLogged.exchange(true)) return {};
+    const std::string warning = "Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
+                                std::strerror(errno) +
+                                "). Allow it by putting the player's group into net.ipv4.ping_group_range. Pings "
+                                "fail at once for the rest of this run without saying so again.";
+    Debug::LogWarning(warning);
+    return warning;
   }
 
   // The reply is polled once a frame; the kernel's arrival stamp keeps the frame length out of
@@ -96,12 +99,14 @@ void Ping::Send() {
   polledAtNs_ = sentAtNs_;
   ssize_t n = ::sendto(fd_, &echo, sizeof echo, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   if (n != static_cast<ssize_t>(sizeof echo)) {
-    Debug::LogWarning("Ping to " + ip_ + " not sent: " + std::strerror(errno) + ".");
+    const std::string warning = "Ping to " + ip_ + " not sent: " + std::strerror(errno) + ".";
+    Debug::LogWarning(warning);
     ::close(fd_);
     fd_ = -1;
-    return;
+    return warning;
   }
   sent_ = true;
+  return {};
 }
 
 int Ping::RoundTripMs(long long sentNs, long long lastEmptyPollNs, long long nowNs, long long queuedNs) {

@@ -50,7 +50,8 @@ public:
   static int RoundTripMs(long long sentNs, long long lastEmptyPollNs, long long nowNs, long long queuedNs);
 
 private:
-  void Send();
+  /// Sends the echo; returns the warning it logged when it could not (empty: sent, or said before).
+  std::string Send();
   void Poll();
   void PollSocket();
 

@@ -157,7 +157,7 @@ TEST_F(NetworkTapeTest, LinesThatCannotBeUsedSayWhy) {
       {"net", "9 reply 200", "never asked for"},
       {"net", "1 get http://a/%2", "percent-encoded address"},
       {"ping", "4 reply 10", "never sent"},
-      {"ping", "1 192.0.2.1 lost", "expected 'ping N IP [refused]'"},
+      {"ping", "1 192.0.2.1 lost", "expected 'ping N IP [refused [WHY]]'"},
       {"reach", "1 maybe", "expected 'reach N on|off'"},
       {"file", "../prefs.db Zm9v", "with a file name (no folder)"},
       {"file", "remote_settings.json Zm9v*", "is not valid base64"},
