@@ -42,6 +42,14 @@ long RunStats::HeapKilobytes() {
 }
 
 std::string RunStats::Line(const World& world) const {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  // Free pages the allocator keeps in its arenas (one per thread that allocated: llvmpipe's
+  // raster threads and ours) count as the process's own until handed back, and how many it keeps
+  // at a given minute depends on what the last frames freed: in a window that swung the sample by
+  // up to 7 MB from minute to minute with nothing leaking. Handing them back first leaves what the
+  // game holds, so a sample measures what a leak would grow.
+  malloc_trim(0);
+#endif
   const double median = times_.Median(), slowest = times_.Percentile(1.0);
   char line[400];
   std::snprintf(line, sizeof line,
