@@ -19,18 +19,13 @@
 #include "platform/store/ScratchDir.h"
 #include "profile/Preferences.h"
 #include "support/TestWorld.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
-using sf::PreferencesStore;
+using sf::test::RunInChild;
 
-int RunInChild(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());  // no destructors: a child that returns early ends like a crash
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using sf::PreferencesStore;
 
 int Errors() {
   int n = 0;

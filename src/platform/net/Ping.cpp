@@ -56,6 +56,14 @@ Ping::Ping(std::string ipv4) : ip_(std::move(ipv4)) {
   tapeId_ = NetworkTape::BeginPing(ip_, sent_, warning);
 }
 
+namespace {
+// Logs a ping's warning and hands it back, for the recording to keep beside the ping.
+std::string LoggedPingWarning(const std::string& text) {
+  Debug::LogWarning(text);
+  return text;
+}
+}  // namespace
+
 std::string Ping::Send() {
   if (Peer()) {
     fake_ = true;
@@ -68,20 +76,15 @@ std::string Ping::Send() {
   sockaddr_in to{};
   to.sin_family = AF_INET;
   if (::inet_pton(AF_INET, ip_.c_str(), &to.sin_addr) != 1) {
-    const std::string warning = "Ping not sent: \"" + ip_ + "\" is not an IPv4 address in dotted-decimal form.";
-    Debug::LogWarning(warning);
-    return warning;
+    return LoggedPingWarning("Ping not sent: \"" + ip_ + "\" is not an IPv4 address in dotted-decimal form.");
   }
 
   fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
   if (fd_ < 0) {
     if (refusalLogged.exchange(true)) return {};
-    const std::string warning = "Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" +
-                                std::strerror(errno) +
-                                "). Allow it by putting the player's group into net.ipv4.ping_group_range. Pings "
-                                "fail at once for the rest of this run without saying so again.";
-    Debug::LogWarning(warning);
-    return warning;
+    return LoggedPingWarning("Ping to " + ip_ + " not sent: the system refused an ICMP datagram socket (" + std::strerror(errno) +
+                "). Allow it by putting the player's group into net.ipv4.ping_group_range. Pings "
+                "fail at once for the rest of this run without saying so again.");
   }
 
   // The reply is polled once a frame; the kernel's arrival stamp keeps the frame length out of
@@ -99,11 +102,10 @@ std::string Ping::Send() {
   polledAtNs_ = sentAtNs_;
   ssize_t n = ::sendto(fd_, &echo, sizeof echo, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   if (n != static_cast<ssize_t>(sizeof echo)) {
-    const std::string warning = "Ping to " + ip_ + " not sent: " + std::strerror(errno) + ".";
-    Debug::LogWarning(warning);
+    const std::string why = std::strerror(errno);
     ::close(fd_);
     fd_ = -1;
-    return warning;
+    return LoggedPingWarning("Ping to " + ip_ + " not sent: " + why + ".");
   }
   sent_ = true;
   return {};

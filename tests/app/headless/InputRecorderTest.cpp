@@ -18,8 +18,11 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/store/ScratchDir.h"
+#include "support/ChildProcess.h"
 
 namespace {
+
+using sf::test::RunInChild;
 
 using sf::app::InputRecorder;
 using sf::app::RecordingBuffer;
@@ -49,14 +52,6 @@ void Play(InputRecorder& recorder, int64_t frames) {
     sf::InputFrame frame;
     recorder.Poll(frame);
   }
-}
-
-int RunInChild(const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TEST(InputRecorderTest, HoursOfAWindowSessionHoldAChunkInMemoryAndWriteTheWholeSession) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/store/DataFolders.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using sf::Debug;
@@ -25,6 +26,8 @@ using sf::LogLevel;
 using sf::PreferencesStore;
 
 namespace {
+
+using sf::test::RunInChild;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,14 +43,6 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 
 // Runs `body` in a forked child and returns its exit code (128 + signal when it was killed).
 // The parent must hold no open database across the fork.
-int RunInChild(const std::function<int()>& body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // Straight SQL against the file, to plant rows the store itself would never write.
 void RawExec(const std::string& path, const std::string& sql) {
   sqlite3* db = nullptr;
