@@ -17,6 +17,10 @@ void BenchReport::Add(double seconds, const DesktopApp::FrameStats& stats) {
   occluded_ += stats.world.occluded;
   occluders_ += stats.world.occluders;
   shadowOccluded_ += stats.world.shadowOccluded;
+  mapMeshes_ += stats.world.mapMeshes;
+  mapTriangles_ += stats.world.mapTriangles;
+  mapKept_ += stats.world.mapKept;
+  mapRedrawn_ += stats.world.mapRedrawn;
 }
 
 void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuWorkCounter& work) const {
@@ -32,6 +36,8 @@ void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuW
                "casters (%.1f k triangles), %.0f left out in the sun's shade",
                instances_ / n, triangles_ / n / 1000.0, occluded_ / n, occluders_ / n, casters_ / n,
                shadowTriangles_ / n / 1000.0, shadowOccluded_ / n);
+  std::fprintf(out, "; minimap: %.0f meshes drawn afresh (%.1f k triangles), %.0f kept, %.1f drawn into its kept picture",
+               mapMeshes_ / n, mapTriangles_ / n / 1000.0, mapKept_ / n, mapRedrawn_ / n);
   if (work.FramesCounted() > 0) {
     using P = GpuWorkCounter;
     std::fprintf(out,

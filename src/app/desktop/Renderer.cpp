@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/desktop/MinimapPass.h"
 #include "app/desktop/SceneShaders.h"
 #include "platform/core/Debug.h"
 #include "platform/render/CameraMath.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr GLsizei kInstanceStride = sizeof(float) * 29;
 static_assert(sizeof(float) * 29 == kInstanceStride);
-constexpr float kNoFogStart = 1e8f, kNoFogEnd = 2e8f;
-constexpr glm::vec3 kMinimapBackground{0.07f, 0.09f, 0.11f};
 // The occlusion pictures: cells across (the height follows the picture's shape; the sun's and the
 // map's are square), how many boxes are drawn into one, and how thick a box must look to be one:
 // in perspective its thinnest half extent over its distance (a metre-thick wall at 100 m), seen
@@ -149,7 +148,7 @@ glm::vec3 FogColour(const RenderFrame& f) { return f.fog.enabled ? f.fog.colour 
 
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : minimap_(std::make_unique<MinimapPass>()) {}
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init() {
@@ -232,6 +231,7 @@ void Renderer::Shutdown() {
   skyProgram_.Destroy();
   particleProgram_.Destroy();
   ribbons_.Shutdown();
+  minimap_->Shutdown();
   work_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
@@ -259,6 +259,7 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   auto& slot = libraryMeshes_[inst.meshId];
   const uint32_t revision = MeshLibrary::Revision(inst.meshId);
   if (!slot || slot->revision != revision) {
+    if (slot) ++meshReplacements_;
     slot = Upload(*data);
     slot->revision = revision;
   }
@@ -419,6 +420,22 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
   }
   std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
                    [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+}
+
+void Renderer::AppendInstance(const MeshInstance& inst) {
+  InstanceData d;
+  std::memcpy(d.model, &inst.world[0][0], sizeof(d.model));
+  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(inst.world));
+  std::memcpy(d.normal, &normal[0][0], sizeof(d.normal));
+  std::memcpy(d.colour, &inst.colour[0], sizeof(d.colour));
+  instances_.push_back(d);
+}
+
+size_t Renderer::InstanceCount() const { return instances_.size(); }
+
+void Renderer::BoundsOf(const GpuMesh& mesh, glm::vec3& centre, glm::vec3& half) {
+  centre = mesh.boxCentre;
+  half = mesh.boxHalf;
 }
 
 void Renderer::UploadInstances() {
@@ -601,6 +618,8 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
   return true;
 }
 
+void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
+
 void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
   stats_ = {};
   if (!ready_ || !f.drawWorld) return;
@@ -656,29 +675,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   stats_.instances = static_cast<int>(instances_.size()) - stats_.shadowCasters;
 
   // The minimap's top-down view, collected now so one upload serves every pass.
-  View mapView;
-  std::vector<Batch> mapBatches;
-  int mapW = 0, mapH = 0, mapX = 0, mapY = 0;
-  if (f.minimap.enabled) {
-    const glm::vec2 topLeft = box.DesignToWindow({f.minimap.rect.x, f.minimap.rect.y});
-    mapW = static_cast<int>(std::round(f.minimap.rect.width * box.scale));
-    mapH = static_cast<int>(std::round(f.minimap.rect.height * box.scale));
-    mapX = static_cast<int>(std::round(topLeft.x));
-    mapY = static_cast<int>(std::round(static_cast<float>(box.windowHeight) - topLeft.y)) - mapH;
-    if (mapW > 0 && mapH > 0) {
-      const float halfH = std::max(f.minimap.worldSize, 1.f) * 0.5f;
-      const float halfW = halfH * static_cast<float>(mapW) / static_cast<float>(mapH);
-      const float height = 400.f;
-      mapView.position = f.minimap.target + glm::vec3(0.f, height, 0.f);
-      mapView.drawDistance = 1e9f;
-      mapView.viewProj = glm::orthoLH_NO(-halfW, halfW, -halfH, halfH, 1.f, height * 2.f) *
-                         glm::lookAtLH(mapView.position, f.minimap.target, glm::vec3(0.f, 0.f, 1.f));
-      ExtractPlanes(mapView.viewProj, mapView.planes);
-      int ignored = 0;
-      Collect(f, mapView, false, mapBatches, ignored);
-      Collect(f, mapView, true, mapBatches, ignored);
-    }
-  }
+  minimap_->Prepare(*this, f, box);
   UploadInstances();
 
   glEnable(GL_DEPTH_TEST);
@@ -756,21 +753,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  if (mapW > 0 && mapH > 0) {
-    glViewport(mapX, mapY, mapW, mapH);
-    glScissor(mapX, mapY, mapW, mapH);
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(kMinimapBackground.x, kMinimapBackground.y, kMinimapBackground.z, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    work_.Begin(GpuWorkCounter::kMinimap);
-    const glm::vec2 noFog(kNoFogStart, kNoFogEnd);
-    SetLighting(groundProgram_, f, mapView.position, noFog, false);
-    DrawGround(f, mapView, std::max(f.minimap.worldSize, 1.f) * 2.f, true);
-    SetLighting(meshProgram_, f, mapView.position, noFog, false);
-    meshProgram_.Set("uViewProj", mapView.viewProj);
-    DrawBatches(mapBatches, meshProgram_);
-    work_.End();
-  }
+  minimap_->Draw(*this, f);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);

@@ -20,6 +20,8 @@
 
 namespace sf::desktop {
 
+class MinimapPass;
+
 class Renderer {
 public:
   /// Counts of the last Draw().
@@ -36,6 +38,10 @@ public:
     int bars = 0;           ///< health bars drawn
     int triangles = 0;        ///< triangles of the meshes drawn in the main view
     int shadowTriangles = 0;  ///< triangles of the meshes drawn into the shadow map
+    int mapMeshes = 0;        ///< mesh instances drawn afresh on the minimap
+    int mapTriangles = 0;     ///< their triangles
+    int mapKept = 0;          ///< still meshes the minimap showed from its kept picture
+    int mapRedrawn = 0;       ///< mesh instances drawn into the minimap's kept picture
   };
 
   Renderer();
@@ -55,10 +61,14 @@ public:
   const Stats& LastStats() const { return stats_; }
   /// Pixels written per pass; off unless a benchmark switches it on.
   GpuWorkCounter& WorkCounter() { return work_; }
+  /// Off: the minimap draws every mesh afresh every frame instead of keeping a picture of the
+  /// still ones (on by default; the pictures are the same).
+  void SetMinimapCached(bool on);
 
   struct GpuMesh;  // a mesh's buffers on the GPU
 
 private:
+  friend class MinimapPass;
   struct Batch {
     const GpuMesh* mesh = nullptr;
     size_t first = 0;  ///< first instance in the frame's instance buffer
@@ -86,12 +96,16 @@ private:
   void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
   void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
                             std::vector<Batch>& out);
+  /// Appends `inst` to the frame's instance list as the mesh shader reads it (for the minimap).
+  void AppendInstance(const MeshInstance& inst);
+  size_t InstanceCount() const;
+  /// A mesh's axis-aligned bounds, metres (unscaled): its centre and half extents.
+  static void BoundsOf(const GpuMesh& mesh, glm::vec3& centre, glm::vec3& half);
   /// Draws the batches; returns the triangles drawn.
   int DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
   void DrawGround(const RenderFrame& frame, const View& view, float extent, bool minimap);
   void DrawSky(const RenderFrame& frame, const glm::mat4& viewProj);
   void DrawParticles(const RenderFrame& frame, const View& view);
-  void DrawMinimap(const RenderFrame& frame, const Letterbox& box);
   void SetLighting(GlProgram& p, const RenderFrame& frame, const glm::vec3& cameraPos, glm::vec2 fog, bool shadows);
   bool RenderShadowMap(const RenderFrame& frame, const QualitySettings& quality);
   void EnsureSceneTarget(int width, int height);
@@ -99,6 +113,8 @@ private:
 
   bool ready_ = false;
   Stats stats_;
+  std::unique_ptr<MinimapPass> minimap_;
+  uint32_t meshReplacements_ = 0;  ///< library meshes uploaded again with new contents
   GpuWorkCounter work_;
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;

@@ -11,6 +11,7 @@ MeshInstance MeshRenderer::ToInstance() const {
   m.world = transform()->localToWorldMatrix();
   m.colour = color;
   m.castsShadow = castShadows;
+  m.id = instanceId();
   return m;
 }
 

@@ -71,6 +71,9 @@ struct MeshInstance {
   glm::mat4 world{1.f};                     ///< local to world (position, rotation, scale)
   glm::vec4 colour{1.f};                    ///< alpha below 1 draws see-through
   bool castsShadow = true;
+  /// The drawing object's id, the same in every frame while it lives and never reused; 0 for an
+  /// instance with no lasting identity (always drawn afresh, never kept between frames).
+  uint64_t id = 0;
 };
 
 /// A camera-facing coloured square (sparks, smoke, muzzle flashes).
