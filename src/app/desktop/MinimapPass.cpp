@@ -47,7 +47,7 @@ void main() {
 }
 )";
 
-bool Overlaps(const GroundArea& a, const GroundArea& b) {
+bool AreasOverlap(const GroundArea& a, const GroundArea& b) {
   return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y;
 }
 
@@ -99,7 +99,7 @@ const GroundArea* MinimapPass::InPicture(const RenderFrame& f, size_t i) const {
   return a;
 }
 
-void MinimapPass::AppendBatches(Renderer& r, const RenderFrame& f, std::vector<size_t>& picks,
+void MinimapPass::AppendBatches(Renderer& r, const RenderFrame& f, const std::vector<size_t>& picks,
                                 std::vector<Renderer::Batch>& out) const {
   struct Pick {
     const Renderer::GpuMesh* mesh;
@@ -175,11 +175,11 @@ void MinimapPass::Prepare(Renderer& r, const RenderFrame& f, const Letterbox& bo
     if (fromCache_ && InPicture(f, i)) continue;
     const GroundArea* kept = tracker_.Kept(i);
     if (kept) {
-      if (Overlaps(*kept, shown_)) keptPicks.push_back(i);
+      if (AreasOverlap(*kept, shown_)) keptPicks.push_back(i);
       continue;
     }
     const Renderer::GpuMesh* mesh = r.MeshFor(f.meshes[i]);
-    if (mesh && Overlaps(AreaOf(f.meshes[i], *mesh), shown_)) movingPicks.push_back(i);
+    if (mesh && AreasOverlap(AreaOf(f.meshes[i], *mesh), shown_)) movingPicks.push_back(i);
   }
   // Without the kept picture the still meshes come first all the same, so both ways tie alike.
   AppendBatches(r, f, keptPicks, live_);
@@ -298,7 +298,7 @@ bool MinimapPass::PlanCache(Renderer& r, const RenderFrame& f, const StaticMeshT
     const GroundArea region = GridArea(cacheX_, cacheY_, cache_.width, cache_.height);
     for (size_t i = 0; i < f.meshes.size(); ++i) {
       const GroundArea* a = InPicture(f, i);
-      if (a && Overlaps(*a, region)) picks.push_back(i);
+      if (a && AreasOverlap(*a, region)) picks.push_back(i);
     }
     AppendBatches(r, f, picks, full_);
     r.stats_.mapRedrawn = static_cast<int>(picks.size());
@@ -308,7 +308,7 @@ bool MinimapPass::PlanCache(Renderer& r, const RenderFrame& f, const StaticMeshT
       picks.clear();
       for (size_t i = 0; i < f.meshes.size(); ++i) {
         const GroundArea* a = InPicture(f, i);
-        if (a && Overlaps(*a, patch)) picks.push_back(i);
+        if (a && AreasOverlap(*a, patch)) picks.push_back(i);
       }
       AppendBatches(r, f, picks, p.batches);
       r.stats_.mapRedrawn += static_cast<int>(picks.size());

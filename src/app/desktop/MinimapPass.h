@@ -61,7 +61,7 @@ private:
   Key KeyOf(const RenderFrame& f, const Renderer& r, float density) const;
   /// Appends the instances at `picks` (indices into f.meshes) to r's list as batches, in one
   /// order that does not depend on the frame (so a patch draws its meshes as the whole did).
-  void AppendBatches(Renderer& r, const RenderFrame& f, std::vector<size_t>& picks,
+  void AppendBatches(Renderer& r, const RenderFrame& f, const std::vector<size_t>& picks,
                      std::vector<Renderer::Batch>& out) const;
   /// Plans the kept picture's work for this frame; false when the map is drawn afresh instead.
   bool PlanCache(Renderer& r, const RenderFrame& f, const StaticMeshTracker::Changes& changes, float density);
