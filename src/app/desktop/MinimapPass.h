@@ -1,13 +1,13 @@
 #pragma once
 // The minimap's top-down view, drawn by the world renderer. The meshes that stand still (see
-// StaticMeshTracker) are drawn once into a kept picture of the whole area the map can show, at
-// the map's own pixel size, colour and depth; every frame the map's square of it is copied out
-// whole pixel for whole pixel and only the meshes that move are drawn over it, depth-tested.
-// Where a kept mesh moves, leaves or joins, just its patch of the kept picture is drawn again;
-// a new scene, another map scale (window size, the map's world size), sun, ground or a replaced
-// library mesh draws it all again. The kept picture is copied from the whole pixels nearest to
-// the map's square (at most half a pixel off: 0.3 m at the default scale); the moving meshes and
-// the thin still ones are drawn at the map's exact position, as they always were.
+// StaticMeshTracker) are drawn once into a kept picture of the area the map can show, at the
+// map's own pixel size, colour and depth; every frame a copy shader puts the map's square of it
+// into the window pixel for pixel and only the rest is drawn over it, depth-tested: what moves,
+// and still meshes too thin (under two map pixels) or sloping to come out right from a picture
+// half a pixel off. Where a kept mesh moves, leaves or joins, just its patch of the picture is
+// drawn again; a new scene, another map scale (window size, the map's world size), sun, ground
+// or a replaced library mesh draws it all again. The kept part sits up to half a map pixel
+// (0.4 m at the default scale) from the map's exact position; the rest is drawn exactly there.
 //
 // Desktop front end only; every call needs the window's GL context current.
 #include <array>
