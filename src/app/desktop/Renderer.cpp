@@ -601,20 +601,26 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
   return true;
 }
 
-void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
-  stats_ = {};
-  if (!ready_ || !f.drawWorld) return;
-  instances_.clear();
-  work_.BeginFrame();
-
-  // The camera's part of the picture, in window pixels with OpenGL's bottom-left origin.
+Renderer::PixelRect Renderer::PictureRect(const RenderFrame& f, const Letterbox& box) const {
+  if (!ready_ || !f.drawWorld) return {};
+  // The camera's part of the letterboxed picture.
   const ViewRect& r = f.camera.rect;
   const float pictureBottom = static_cast<float>(box.windowHeight) - (box.offsetY + box.height);
-  const int vx = static_cast<int>(std::round(box.offsetX + std::clamp(r.x, 0.f, 1.f) * box.width));
-  const int vy = static_cast<int>(std::round(pictureBottom + std::clamp(r.y, 0.f, 1.f) * box.height));
-  const int vw = static_cast<int>(std::round(std::clamp(r.width, 0.f, 1.f) * box.width));
-  const int vh = static_cast<int>(std::round(std::clamp(r.height, 0.f, 1.f) * box.height));
-  if (vw <= 0 || vh <= 0) return;
+  PixelRect p;
+  p.x = static_cast<int>(std::round(box.offsetX + std::clamp(r.x, 0.f, 1.f) * box.width));
+  p.y = static_cast<int>(std::round(pictureBottom + std::clamp(r.y, 0.f, 1.f) * box.height));
+  p.width = static_cast<int>(std::round(std::clamp(r.width, 0.f, 1.f) * box.width));
+  p.height = static_cast<int>(std::round(std::clamp(r.height, 0.f, 1.f) * box.height));
+  return p.Empty() ? PixelRect{} : p;
+}
+
+void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
+  stats_ = {};
+  const PixelRect picture = PictureRect(f, box);
+  if (picture.Empty()) return;
+  instances_.clear();
+  work_.BeginFrame();
+  const int vx = picture.x, vy = picture.y, vw = picture.width, vh = picture.height;
 
   View view;
   view.position = f.camera.position;
