@@ -485,9 +485,7 @@ TEST_F(DesktopAppTest, WhatTheWorldDoesNotCoverIsBlackAfterAFrameItFilled) {
       ASSERT_GT(filled.r + filled.g + filled.b, 60) << "the world filled the window first";
       const ImagePixels img = DrawOnce(*c.frame, {});
       for (int y = 0; y < 720; y += 45)
-        for (int x = 0; x < 1280; x += 40) {
-          if (x < c.blackUpTo) EXPECT_TRUE(Near(At(img, x, y), {0, 0, 0}, 0)) << "at " << x << "," << y;
-        }
+        for (int x = 0; x < c.blackUpTo; x += 40) EXPECT_TRUE(Near(At(img, x, y), {0, 0, 0}, 0)) << "at " << x << "," << y;
       if (c.blackUpTo < 1280) {
         const Rgb right = At(img, 960, 200);
         EXPECT_GT(right.r + right.g + right.b, 60) << "the camera still draws its part";

@@ -119,6 +119,45 @@ TEST_F(RenderFrameBuilderTest, AKeptMatrixFollowsEveryChangeAboveIt) {
   EXPECT_NE(f.meshes[1].world, f.meshes[0].world);
 }
 
+// What the frame is built from is kept between frames; whatever joins or leaves the world in
+// between shows in the next one.
+TEST_F(RenderFrameBuilderTest, WhatJoinsOrLeavesTheWorldShowsInTheNextFrame) {
+  world->Create("Cam")->AddComponent<Camera>();
+  GameObject* first = world->Create("First");
+  first->AddComponent<MeshRenderer>()->primitive = Primitive::Sphere;
+  ASSERT_EQ(RenderFrameBuilder::Build(*world).meshes.size(), 1u);
+
+  GameObject* second = world->Create("Second");
+  second->AddComponent<MeshRenderer>()->primitive = Primitive::Capsule;
+  GameObject* close = world->Create("Close");
+  close->transform()->setPosition({0.f, 9.f, 0.f});
+  close->AddComponent<Camera>()->depth = 3.f;
+  close->AddComponent<Sparks>();
+  close->AddComponent<Light>()->intensity = 0.5f;
+  RenderFrame f = RenderFrameBuilder::Build(*world);
+  ASSERT_EQ(f.meshes.size(), 2u);
+  EXPECT_EQ(f.meshes[1].primitive, Primitive::Capsule);
+  EXPECT_EQ(f.camera.position.y, 9.f) << "the camera added later, of a higher depth, draws";
+  EXPECT_EQ(f.particles.size(), 1u);
+  EXPECT_FLOAT_EQ(f.light.intensity, 0.5f);
+
+  world->Destroy(first);
+  world->Destroy(close);
+  world->Step(0.01f);
+  f = RenderFrameBuilder::Build(*world);
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].primitive, Primitive::Capsule);
+  EXPECT_EQ(f.camera.position.y, 0.f);
+  EXPECT_TRUE(f.particles.empty());
+  EXPECT_FLOAT_EQ(f.light.intensity, 0.f);
+
+  // Another world with the same kind of contents is not taken for this one.
+  World other;
+  other.Create("Cam")->AddComponent<Camera>();
+  EXPECT_TRUE(RenderFrameBuilder::Build(other).meshes.empty());
+  EXPECT_EQ(RenderFrameBuilder::Build(*world).meshes.size(), 1u);
+}
+
 TEST_F(RenderFrameBuilderTest, SunFromTheLightAndLookFromTheSettings) {
   world->Create("Cam")->AddComponent<Camera>();
   EXPECT_FLOAT_EQ(RenderFrameBuilder::Build(*world).light.intensity, 0.f) << "no light: ambient only";
