@@ -159,7 +159,8 @@ bool Renderer::Init() {
       !depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment) ||
       !groundProgram_.Build("ground", kGroundVertex, kGroundFragment) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment) ||
-      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment) || !ribbons_.Init()) {
+      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment) || !ribbons_.Init() ||
+      !pictureCopy_.Init()) {
     Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
     return false;
   }
@@ -232,6 +233,7 @@ void Renderer::Shutdown() {
   skyProgram_.Destroy();
   particleProgram_.Destroy();
   ribbons_.Shutdown();
+  pictureCopy_.Shutdown();
   work_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
@@ -578,6 +580,9 @@ void Renderer::EnsureSceneTarget(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Filtered copies of the edge rows and columns must not reach round to the opposite edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -756,10 +761,11 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   work_.End();
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pictureCopy_.Draw(sceneColour_, vx, vy, vw, vh);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
   }
 
   if (mapW > 0 && mapH > 0) {

@@ -13,6 +13,7 @@
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
+#include "app/desktop/PictureCopy.h"
 #include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/OcclusionBuffer.h"
@@ -112,6 +113,7 @@ private:
   GpuWorkCounter work_;
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;
+  PictureCopy pictureCopy_;
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;
