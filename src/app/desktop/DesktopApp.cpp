@@ -25,6 +25,31 @@ double Now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+// Black over the window but for `picture`, which the world's picture fills to the last pixel: the
+// letterbox bars, the rest of the window around a camera that draws into part of it, or all of
+// it. A software rasteriser pays for every pixel it clears, so the picture's own are left alone,
+// and the window's depth too: each view clears the depth of the part it draws into.
+void ClearOutside(const Renderer::PixelRect& picture, const Letterbox& window) {
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  if (picture.Empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  const int w = window.windowWidth, h = window.windowHeight;
+  const int left = std::clamp(picture.x, 0, w), right = std::clamp(picture.x + picture.width, left, w);
+  const int bottom = std::clamp(picture.y, 0, h), top = std::clamp(picture.y + picture.height, bottom, h);
+  const int strips[4][4] = {{0, 0, left, h}, {right, 0, w - right, h}, {left, 0, right - left, bottom},
+                            {left, top, right - left, h - top}};
+  glEnable(GL_SCISSOR_TEST);
+  for (const auto& s : strips) {
+    if (s[2] <= 0 || s[3] <= 0) continue;
+    glScissor(s[0], s[1], s[2], s[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp()
@@ -128,15 +153,14 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   UpdateBoxes();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, pixelBox_.windowWidth, pixelBox_.windowHeight);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.f, 0.f, 0.f, 1.f);  // the letterbox bars
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   // Under a full-screen opaque panel (the splash's title card, a loading screen) the world would
   // be drawn only to be covered: on a software rasteriser that is a frame's worth of work, and on
   // the first frame the shaders' compiles too.
   const bool hidden = ui.CoversFrame();
-  if (!hidden && StartWorldRenderer()) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
+  const bool world = !hidden && StartWorldRenderer();
+  ClearOutside(world ? renderer_->PictureRect(frame, pixelBox_) : Renderer::PixelRect{}, pixelBox_);
+  if (world) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
   ui_->BeginFrame(uiBox_);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);

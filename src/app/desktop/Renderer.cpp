@@ -158,7 +158,8 @@ bool Renderer::Init() {
       !depthProgram_.Build("shadow depth", kDepthVertex, kDepthFragment) ||
       !groundProgram_.Build("ground", kGroundVertex, kGroundFragment) ||
       !skyProgram_.Build("sky", kSkyVertex, kSkyFragment) ||
-      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment) || !ribbons_.Init()) {
+      !particleProgram_.Build("particles", kParticleVertex, kParticleFragment) || !ribbons_.Init() ||
+      !pictureCopy_.Init()) {
     Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
     return false;
   }
@@ -232,6 +233,7 @@ void Renderer::Shutdown() {
   particleProgram_.Destroy();
   ribbons_.Shutdown();
   minimap_->Shutdown();
+  pictureCopy_.Shutdown();
   work_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
@@ -595,6 +597,9 @@ void Renderer::EnsureSceneTarget(int width, int height) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Filtered copies of the edge rows and columns must not reach round to the opposite edge.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -620,20 +625,26 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
 
 void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
 
-void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
-  stats_ = {};
-  if (!ready_ || !f.drawWorld) return;
-  instances_.clear();
-  work_.BeginFrame();
-
-  // The camera's part of the picture, in window pixels with OpenGL's bottom-left origin.
+Renderer::PixelRect Renderer::PictureRect(const RenderFrame& f, const Letterbox& box) const {
+  if (!ready_ || !f.drawWorld) return {};
+  // The camera's part of the letterboxed picture.
   const ViewRect& r = f.camera.rect;
   const float pictureBottom = static_cast<float>(box.windowHeight) - (box.offsetY + box.height);
-  const int vx = static_cast<int>(std::round(box.offsetX + std::clamp(r.x, 0.f, 1.f) * box.width));
-  const int vy = static_cast<int>(std::round(pictureBottom + std::clamp(r.y, 0.f, 1.f) * box.height));
-  const int vw = static_cast<int>(std::round(std::clamp(r.width, 0.f, 1.f) * box.width));
-  const int vh = static_cast<int>(std::round(std::clamp(r.height, 0.f, 1.f) * box.height));
-  if (vw <= 0 || vh <= 0) return;
+  PixelRect p;
+  p.x = static_cast<int>(std::round(box.offsetX + std::clamp(r.x, 0.f, 1.f) * box.width));
+  p.y = static_cast<int>(std::round(pictureBottom + std::clamp(r.y, 0.f, 1.f) * box.height));
+  p.width = static_cast<int>(std::round(std::clamp(r.width, 0.f, 1.f) * box.width));
+  p.height = static_cast<int>(std::round(std::clamp(r.height, 0.f, 1.f) * box.height));
+  return p.Empty() ? PixelRect{} : p;
+}
+
+void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
+  stats_ = {};
+  const PixelRect picture = PictureRect(f, box);
+  if (picture.Empty()) return;
+  instances_.clear();
+  work_.BeginFrame();
+  const int vx = picture.x, vy = picture.y, vw = picture.width, vh = picture.height;
 
   View view;
   view.position = f.camera.position;
@@ -747,10 +758,11 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   work_.End();
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pictureCopy_.Draw(sceneColour_, vx, vy, vw, vh);
+    ++stats_.drawCalls;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
   }
 
   minimap_->Draw(*this, f);

@@ -13,6 +13,7 @@
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
+#include "app/desktop/PictureCopy.h"
 #include "app/desktop/RibbonPass.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/OcclusionBuffer.h"
@@ -55,8 +56,18 @@ public:
   /// Init() succeeded and Shutdown() has not run since.
   bool Ready() const { return ready_; }
 
-  /// Draws the world into the letterboxed picture `box` of the window's framebuffer (the caller
-  /// clears the window). `quality` chooses resolution scale, shadows and draw distance.
+  /// A rectangle of window pixels, OpenGL's way: origin at the bottom-left corner.
+  struct PixelRect {
+    int x = 0, y = 0;           ///< bottom-left corner, pixels
+    int width = 0, height = 0;  ///< pixels; 0 when there is none
+    bool Empty() const { return width <= 0 || height <= 0; }
+  };
+  /// The window pixels Draw() covers with the world's picture for this frame, every one of them
+  /// (the sky lies behind everything); empty when it draws nothing.
+  PixelRect PictureRect(const RenderFrame& frame, const Letterbox& box) const;
+  /// Draws the world into the letterboxed picture `box` of the window's framebuffer. The caller
+  /// clears the window's colour outside PictureRect(); the world's depth is cleared here.
+  /// `quality` chooses resolution scale, shadows and draw distance.
   void Draw(const RenderFrame& frame, const Letterbox& box, const QualitySettings& quality);
   const Stats& LastStats() const { return stats_; }
   /// Pixels written per pass; off unless a benchmark switches it on.
@@ -118,6 +129,7 @@ private:
   GpuWorkCounter work_;
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;
+  PictureCopy pictureCopy_;
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <cstdint>
 
@@ -43,6 +44,11 @@ private:
   std::vector<const void*> table_;
 };
 
+uint64_t NextBehavioursStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 std::vector<SceneInfo>& SceneTable() {
   static std::vector<SceneInfo> scenes;
   return scenes;
@@ -50,7 +56,7 @@ std::vector<SceneInfo>& SceneTable() {
 
 }  // namespace
 
-World::World() : previous_(g_current) {
+World::World() : behavioursStamp_(NextBehavioursStamp()), previous_(g_current) {
   g_current = this;
   Time::Reset();
   MainThreadQueue::BindToCurrentThread();
@@ -120,6 +126,7 @@ void World::OnBehaviourAttached(Behaviour* b) {
   if (obj->isTemplate_) return;
   b->ownerActive_ = obj->activeInHierarchy_;
   behaviours_.push_back(b);
+  behavioursStamp_ = NextBehavioursStamp();
   if (!b->noUpdate_) updaters_.push_back(b);
   if (!b->noLateUpdate_) lateUpdaters_.push_back(b);
   if (!b->noFixedUpdate_) fixedUpdaters_.push_back(b);
@@ -438,6 +445,7 @@ void World::DropLeaving(const IsDead& isDead) {
     if (!dead) behaviours_[kept++] = b;
   }
   behaviours_.resize(kept);
+  behavioursStamp_ = NextBehavioursStamp();
   for (int k = 0; k < 3; ++k) {
     std::vector<Behaviour*>& list = *lists[k];
     // Nothing should be left over; if anything is, it is still judged one by one.

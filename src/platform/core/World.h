@@ -105,6 +105,9 @@ public:
       if (auto* t = dynamic_cast<T*>(b); t && Alive(b) && (includeInactive || IsLiveActive(b))) out.push_back(t);
     return out;
   }
+  /// Changes whenever a behaviour joins or leaves this world, and is never the same in two worlds,
+  /// so what a walk over the behaviours found can be kept while it stays the same.
+  uint64_t behavioursStamp() const { return behavioursStamp_; }
   /// Every object that is neither a template nor removed, in creation order.
   std::vector<GameObject*> AllObjects() const;
   std::vector<GameObject*> RootObjects() const;
@@ -241,6 +244,7 @@ private:
   std::string sceneName_;
   int sceneIndex_ = -1;
   const SceneInfo* pendingScene_ = nullptr;
+  uint64_t behavioursStamp_ = 0;
   double physicsAccumulator_ = 0.0;
   int buildDepth_ = 0;
   uint64_t nextRunnerId_ = 1;

@@ -4,13 +4,14 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/CameraMath.h"
+#include "platform/render/RenderRoles.h"
 
 namespace sf {
 
 Camera* Camera::Drawing(const World& world) {
   Camera* best = nullptr;
-  for (Camera* c : world.FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (Camera* c : RenderRoles::Of(world).cameras) {
+    if (!RenderRoles::Drawn(c)) continue;
     if (!best || c->depth > best->depth) best = c;
   }
   return best;

@@ -1,11 +1,14 @@
 #include "platform/render/RenderFrameBuilder.h"
 
-#include "platform/core/GameObject.h"
+#include <utility>
+#include <vector>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameContributor.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRoles.h"
 #include "platform/render/RenderSettings.h"
 
 namespace sf {
@@ -21,21 +24,21 @@ RenderFrame RenderFrameBuilder::Build(World& world) {
   f.drawWorld = camera != nullptr;
   if (camera) f.camera = camera->ToRenderCamera();
 
-  bool lit = false;
-  for (const Light* l : world.FindObjectsOfType<Light>()) {
-    if (!l->isActiveAndEnabled()) continue;
+  const RenderRoles& roles = RenderRoles::Of(world);
+  f.light.intensity = 0.f;  // without a light, ambient only
+  for (const Light* l : roles.lights) {
+    if (!RenderRoles::Drawn(l)) continue;
     f.light = l->ToDirectionalLight();
-    lit = true;
     break;
   }
-  if (!lit) f.light.intensity = 0.f;
-
-  for (const MeshRenderer* m : world.FindObjectsOfType<MeshRenderer>()) {
-    if (m->isActiveAndEnabled()) f.meshes.push_back(m->ToInstance());
+  f.meshes.reserve(roles.meshes.size());
+  for (const MeshRenderer* m : roles.meshes) {
+    if (RenderRoles::Drawn(m)) f.meshes.push_back(m->ToInstance());
   }
-  for (Behaviour* b : world.FindObjectsOfType<Behaviour>()) {
-    if (!b->isActiveAndEnabled()) continue;
-    if (const auto* c = dynamic_cast<const FrameContributor*>(b)) c->ContributeToFrame(f);
+  // A contributor may change the world (and so the kept lists) while it adds to the frame.
+  const std::vector<std::pair<Behaviour*, const FrameContributor*>> contributors = roles.contributors;
+  for (const auto& [b, c] : contributors) {
+    if (RenderRoles::Drawn(b)) c->ContributeToFrame(f);
   }
   return f;
 }

@@ -28,11 +28,36 @@ PointerHandler* AsHandler(Behaviour* b) {
 
 }  // namespace
 
+void UiSystem::MarkUiPaths() {
+  if (uiObjectsStamp_ != world_.behavioursStamp()) {  // a behaviour joined or left the world
+    uiObjects_.clear();
+    for (GameObject* o : world_.AllObjects()) {
+      for (const auto& b : o->behaviours()) {
+        if (dynamic_cast<const Graphic*>(b.get()) || dynamic_cast<const ScrollView*>(b.get())) {
+          uiObjects_.push_back(o);
+          break;
+        }
+      }
+    }
+    uiObjectsStamp_ = world_.behavioursStamp();
+  }
+  // Parents change without behaviours joining or leaving, so the paths are marked every frame;
+  // a path ends where it meets one already marked.
+  onUiPath_.clear();
+  auto mark = [&](const GameObject* o) {
+    for (const Transform* t = o->transform(); t && onUiPath_.insert(t->gameObject()).second; t = t->parent()) {
+    }
+  };
+  for (const GameObject* o : uiObjects_) mark(o);
+  if (const Behaviour* f = focused_.get(); f && f->gameObject()) mark(f->gameObject());
+}
+
 void UiSystem::BuildDrawList(UiDrawList& out) {
   hits_.clear();
+  MarkUiPaths();
   std::vector<std::pair<int, GameObject*>> roots;
   for (GameObject* root : world_.RootObjects()) {
-    if (!root->activeInHierarchy()) continue;
+    if (!root->activeInHierarchy() || !onUiPath_.count(root)) continue;
     const Canvas* canvas = root->GetComponent<Canvas>();
     roots.emplace_back(canvas && canvas->enabled() ? canvas->sortingOrder : 0, root);
   }
@@ -42,7 +67,7 @@ void UiSystem::BuildDrawList(UiDrawList& out) {
 }
 
 void UiSystem::Walk(GameObject* obj, const DesignRect& parentRect, const DesignRect& clip, UiDrawList& out) {
-  if (!obj->activeInHierarchy()) return;
+  if (!obj->activeInHierarchy() || !onUiPath_.count(obj)) return;
   const RectTransform* rt = obj->GetComponent<RectTransform>();
   const DesignRect rect = rt ? rt->RectIn(parentRect) : parentRect;
   for (const Graphic* g : obj->GetComponents<Graphic>()) {

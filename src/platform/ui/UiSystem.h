@@ -3,6 +3,8 @@
 // and routes the pointer to them. What the last drawn list showed is what the pointer hits: the
 // top-most element that takes clicks gets the press, and a panel over a button keeps the button
 // from being pressed.
+#include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -76,6 +78,10 @@ private:
     DesignRect clip;
   };
   void Walk(GameObject* obj, const DesignRect& parentRect, const DesignRect& clip, UiDrawList& out);
+  /// Marks the objects the walk visits: those carrying a Graphic or a ScrollView, the focused
+  /// control's, and every object above them. The rest of a city's thousands of objects adds
+  /// nothing to the list and is not walked.
+  void MarkUiPaths();
   /// The nearest handler on `obj` or its parents that passes `want`; nullptr if none.
   template <class Pred>
   Behaviour* FindHandler(GameObject* obj, Pred want) const;
@@ -83,6 +89,9 @@ private:
 
   World& world_;
   std::vector<Hit> hits_;
+  std::vector<GameObject*> uiObjects_;  ///< objects carrying a Graphic or a ScrollView
+  uint64_t uiObjectsStamp_ = 0;         ///< the world's behavioursStamp() when they were found
+  std::unordered_set<const GameObject*> onUiPath_;  ///< this frame's marks
   Ref<Behaviour> hovered_;
   Ref<Behaviour> pressed_;
   Ref<Behaviour> dragCandidate_;

@@ -462,6 +462,38 @@ TEST_F(DesktopAppTest, TheWorldIsNotDrawnUnderAFullScreenOpaquePanel) {
   EXPECT_FALSE(Near(At(through, red.x, red.y), {242, 179, 26}, 10));
 }
 
+// Only what the world's picture leaves uncovered is cleared: after a frame whose world filled the
+// window, a camera drawing into part of it, or no camera at all, leaves black where last frame's
+// picture was, at the scaled (3) and the window-sized (4) level.
+TEST_F(DesktopAppTest, WhatTheWorldDoesNotCoverIsBlackAfterAFrameItFilled) {
+  RenderFrame half = ThreeBoxes();
+  half.camera.rect = {0.5f, 0.f, 0.5f, 1.f};  // the right half
+  half.minimap.enabled = false;  // its frame and markers are the UI's
+  RenderFrame none = half;
+  none.drawWorld = false;
+  struct Case {
+    const char* name;
+    const RenderFrame* frame;
+    int blackUpTo;  // columns left of this are black
+  };
+  for (int level : {3, 4}) {
+    GraphicsQuality::SetLevel(level);
+    for (const Case& c : {Case{"half", &half, 640}, Case{"no camera", &none, 1280}}) {
+      SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+      const ImagePixels full = DrawOnce(ThreeBoxes(), {});
+      const Rgb filled = At(full, 320, 200);
+      ASSERT_GT(filled.r + filled.g + filled.b, 60) << "the world filled the window first";
+      const ImagePixels img = DrawOnce(*c.frame, {});
+      for (int y = 0; y < 720; y += 45)
+        for (int x = 0; x < c.blackUpTo; x += 40) EXPECT_TRUE(Near(At(img, x, y), {0, 0, 0}, 0)) << "at " << x << "," << y;
+      if (c.blackUpTo < 1280) {
+        const Rgb right = At(img, 960, 200);
+        EXPECT_GT(right.r + right.g + right.b, 60) << "the camera still draws its part";
+      }
+    }
+  }
+}
+
 // The ground and the sky are drawn after the solid meshes, only where nothing covers them: a
 // plane lying exactly on the ground still shows over it, a solid box in front of the sky keeps
 // its colour, and a see-through box blends over the sky instead of being painted over.

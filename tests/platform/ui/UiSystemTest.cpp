@@ -69,6 +69,34 @@ TEST_F(UiSystemTest, DrawsActiveElementsInHierarchyOrder) {
   EXPECT_FLOAT_EQ(text->rect.y, 100.f) << "child laid out inside its parent";
 }
 
+// Only the branches that hold UI are walked; which those are follows every change between frames:
+// an image added deep inside a branch that held none, one moved to another branch, one removed.
+TEST_F(UiSystemTest, UiAddedMovedOrRemovedBetweenFramesIsDrawnWhereItIsNow) {
+  GameObject* street = world->Create("Street");
+  GameObject* lamp = world->Create("Lamp", world->Create("Post", street));
+  auto xs = [&] {
+    std::vector<float> out;
+    const UiDrawList list = Draw();
+    for (const UiCommand& c : list.Commands())
+      if (const auto* r = std::get_if<UiRectCommand>(&c)) out.push_back(r->rect.x);
+    return out;
+  };
+  EXPECT_TRUE(xs().empty());
+
+  Image* sign = UiFactory::CreatePanel(lamp, "Sign", {40.f, 0.f, 10.f, 10.f}, Vec4(1.f));
+  EXPECT_EQ(xs(), std::vector<float>{40.f}) << "an image under objects that held no UI";
+
+  GameObject* holder = world->Create("Holder");
+  holder->AddComponent<RectTransform>()->SetRect(500.f, 0.f, 100.f, 100.f);
+  EXPECT_EQ(xs(), std::vector<float>{40.f});
+  sign->transform()->SetParent(holder->transform(), false);
+  EXPECT_EQ(xs(), std::vector<float>{540.f}) << "moved under another root: drawn there, once";
+
+  world->Destroy(sign->gameObject());
+  world->Step(0.01f);
+  EXPECT_TRUE(xs().empty());
+}
+
 TEST_F(UiSystemTest, TheTopMostElementTakesTheClick) {
   Button* play = UiFactory::CreateButton(canvas, "Play", {500.f, 300.f, 200.f, 80.f}, "Play");
   int clicks = 0;
