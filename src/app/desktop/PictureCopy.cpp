@@ -6,7 +6,7 @@ namespace sf::desktop {
 namespace {
 
 // A triangle twice the part's size whose middle covers it, with the picture's 0..1 across it.
-const char* const kCopyVertex = R"(#version 330 core
+const char* const kPictureCopyVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
@@ -15,7 +15,7 @@ void main() {
 }
 )";
 
-const char* const kCopyFragment = R"(#version 330 core
+const char* const kPictureCopyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColour;
@@ -28,7 +28,7 @@ PictureCopy::~PictureCopy() { Shutdown(); }
 
 bool PictureCopy::Init() {
   Shutdown();
-  if (!program_.Build("picture copy", kCopyVertex, kCopyFragment)) return false;
+  if (!program_.Build("picture copy", kPictureCopyVertex, kPictureCopyFragment)) return false;
   glGenVertexArrays(1, &vao_);
   return true;
 }
