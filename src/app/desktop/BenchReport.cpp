@@ -17,6 +17,7 @@ void BenchReport::Add(double seconds, const DesktopApp::FrameStats& stats) {
   occluded_ += stats.world.occluded;
   occluders_ += stats.world.occluders;
   shadowOccluded_ += stats.world.shadowOccluded;
+  shadowOutOfView_ += stats.world.shadowOutOfView;
 }
 
 void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuWorkCounter& work) const {
@@ -29,9 +30,9 @@ void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuW
                times_.Percentile(0.99) * 1000.0, drawCalls_ / n);
   std::fprintf(out,
                "per frame: %.0f meshes drawn (%.1f k triangles), %.0f left out behind %.0f nearer boxes, %.0f shadow "
-               "casters (%.1f k triangles), %.0f left out in the sun's shade",
+               "casters (%.1f k triangles), %.0f left out in the sun's shade, %.0f casting out of view",
                instances_ / n, triangles_ / n / 1000.0, occluded_ / n, occluders_ / n, casters_ / n,
-               shadowTriangles_ / n / 1000.0, shadowOccluded_ / n);
+               shadowTriangles_ / n / 1000.0, shadowOccluded_ / n, shadowOutOfView_ / n);
   if (work.FramesCounted() > 0) {
     using P = GpuWorkCounter;
     std::fprintf(out,

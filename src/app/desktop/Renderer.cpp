@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -129,6 +130,27 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
     if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
   }
   return true;
+}
+
+// The world-space bounds of a mesh instance: centre and half extents along the axes.
+struct WorldBox {
+  glm::vec3 centre, half;
+};
+WorldBox BoundsOf(const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
+  const glm::mat3 a(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
+  return {glm::vec3(m * glm::vec4(centre, 1.f)), a * half};
+}
+
+// True when a box swept along `sweep` stays wholly outside one of the view's planes: nothing of
+// the box, or of any point its shadow passes on the way, is in view.
+bool SweptBoxOutside(const glm::vec4 planes[6], const WorldBox& box, const glm::vec3& sweep) {
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 n(planes[i]);
+    const float reach = glm::dot(glm::abs(n), box.half);
+    const float inside = glm::dot(n, box.centre) + planes[i].w + reach;  // of the farthest corner inside
+    if (inside < 0.f && inside + glm::dot(n, sweep) < 0.f) return true;
+  }
+  return false;
 }
 
 float MaxScale(const glm::mat4& m) {
@@ -355,14 +377,30 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
   }
 }
 
-void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre,
-                                    float radius, std::vector<Batch>& out) {
+void Renderer::CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView,
+                                    glm::vec2 centre, float radius, float depth, std::vector<Batch>& out) {
   struct Caster {
     const GpuMesh* mesh;
     bool twoSided;
     float top;  ///< world height of the top of its bounds, metres
     const MeshInstance* inst;
   };
+  // A caster matters only where its shadow can land on something in view. Nothing that receives
+  // light lies below the lowest mesh or the ground, so a shadow is followed from the caster down
+  // the sun to that height (or through the whole map when the sun is low), and the caster is left
+  // out when that whole sweep stays outside the view. Its bounds grow by a few texels first: a
+  // lit pixel's filter reads two texels either side of its own.
+  const glm::vec3 sun = glm::normalize(frame.light.direction);
+  float lowest = frame.ground.enabled ? frame.ground.height : std::numeric_limits<float>::max();
+  for (const MeshInstance& inst : frame.meshes) {
+    if (inst.colour.w <= 0.f) continue;
+    if (const GpuMesh* mesh = MeshFor(inst)) {
+      const WorldBox b = BoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+      lowest = std::min(lowest, b.centre.y - b.half.y);
+    }
+  }
+  const float texel = 2.f * radius / static_cast<float>(std::max(shadowSize_, 1));
+  const float filterReach = 4.f * texel;
   std::vector<Caster> picks;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
@@ -371,6 +409,14 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
     if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
+    WorldBox bounds = BoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+    bounds.half += filterReach;
+    const float drop = bounds.centre.y + bounds.half.y - lowest;
+    const float length = sun.y < -0.05f ? std::max(drop, 0.f) / -sun.y : 2.f * depth;
+    if (SweptBoxOutside(view.planes, bounds, sun * length)) {
+      ++stats_.shadowOutOfView;
+      continue;
+    }
     // Of a closed solid only the faces turned to the sun can be nearest to it, so those alone give
     // the same depth texel for texel at half the rasterising; a mirrored one turns its faces
     // inside out and, like open meshes and planes, casts from both sides.
@@ -385,7 +431,6 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
   // Casters wholly behind nearer boxes as the sun sees them would lose every texel to them: the
   // map is the same without them. The sun's depth pass pushes steep faces back (polygon offset),
   // so hidden means two metres behind.
-  const glm::vec3 sun = glm::normalize(frame.light.direction);
   View sunView;
   sunView.viewProj = lightViewProj_;
   ExtractPlanes(lightViewProj_, sunView.planes);
@@ -641,7 +686,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     lightViewProj_ = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth,
                                      lc.z + depth) *
                      lightView;
-    CollectShadowCasters(f, lightView, glm::vec2(lc), radius, shadowBatches);
+    CollectShadowCasters(f, view, lightView, glm::vec2(lc), radius, depth, shadowBatches);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 

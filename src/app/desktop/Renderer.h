@@ -30,6 +30,7 @@ public:
     int occluded = 0;       ///< mesh instances in the view skipped as wholly behind nearer boxes
     int occluders = 0;      ///< boxes drawn into the occlusion picture
     int shadowOccluded = 0;  ///< shadow casters skipped as wholly behind nearer boxes seen from the sun
+    int shadowOutOfView = 0;  ///< shadow casters skipped as casting only where the view does not reach
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
@@ -84,8 +85,10 @@ private:
   /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
   /// solid ones for a picture, or the shadow casters for the sun's map.
   void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
-  void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
-                            std::vector<Batch>& out);
+  /// The meshes drawn into the sun's map: `lightView` looks along the sun, the map spans `radius`
+  /// metres either side of `centre` (in that view's x and y) and `depth` metres either way along it.
+  void CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView, glm::vec2 centre,
+                            float radius, float depth, std::vector<Batch>& out);
   /// Draws the batches; returns the triangles drawn.
   int DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
   void DrawGround(const RenderFrame& frame, const View& view, float extent, bool minimap);
