@@ -14,6 +14,7 @@
 #include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/RibbonPass.h"
+#include "app/desktop/ShadowCasterCache.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/OcclusionBuffer.h"
 #include "platform/render/RenderFrame.h"
@@ -32,6 +33,7 @@ public:
     int shadowOccluded = 0;  ///< shadow casters skipped as wholly behind nearer boxes seen from the sun
     int shadowOutOfView = 0;  ///< shadow casters skipped as casting only where the view does not reach
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
+    int shadowKept = 0;     ///< shadow casters whose depth came from the map kept from earlier frames
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
     int bars = 0;           ///< health bars drawn
@@ -85,10 +87,16 @@ private:
   /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
   /// solid ones for a picture, or the shadow casters for the sun's map.
   void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
-  /// The meshes drawn into the sun's map: `lightView` looks along the sun, the map spans `radius`
-  /// metres either side of `centre` (in that view's x and y) and `depth` metres either way along it.
-  void CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView, glm::vec2 centre,
-                            float radius, float depth, std::vector<Batch>& out);
+  /// The meshes drawn into the sun's map this frame, planned with the map kept from earlier ones:
+  /// `lightView` looks along the sun, `box` is the map's square in it and `depth` how far the map
+  /// reaches either way along the sun, metres. `keep` gets what goes into the kept map (clipped to
+  /// the plan's strips), `drawn` what is drawn over it this frame only.
+  ShadowCasterCache::Plan CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView,
+                                               const ShadowCasterCache::Box& box, float depth,
+                                               std::vector<Batch>& keep, std::vector<Batch>& drawn);
+  void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
+                     const std::vector<Batch>& drawn);
+  void EnsureKeptShadowMap();
   /// Draws the batches; returns the triangles drawn.
   int DrawBatches(const std::vector<Batch>& batches, GlProgram& program);
   void DrawGround(const RenderFrame& frame, const View& view, float extent, bool minimap);
@@ -119,6 +127,10 @@ private:
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   glm::mat4 lightViewProj_{1.f};
+  // The map of the casters that stand still, kept between frames (see ShadowCasterCache).
+  ShadowCasterCache shadowCache_;
+  unsigned keptFbo_ = 0, keptTexture_ = 0;
+  int keptSize_ = 0;
   // Off-screen picture for resolution scales other than 1.
   unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;

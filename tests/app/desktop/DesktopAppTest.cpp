@@ -379,7 +379,7 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
   GraphicsQuality::SetLevel(4);
   for (int i = 0; i < 8; ++i) DrawOnce(f, {});
   EXPECT_GT(work.PerFrame(GpuWorkCounter::kShadowMap), 0.0);
-  EXPECT_GT(app_.LastFrameStats().world.shadowTriangles, 0);
+  EXPECT_EQ(app_.LastFrameStats().world.shadowKept, 1) << "the box stood still: its depth is kept from frame to frame";
 }
 
 // A box standing wholly behind a nearer wall is not sent to the GPU, and the picture is the one
@@ -421,32 +421,35 @@ TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysT
   EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
 }
 
-// A caster whose shadow cannot reach the view (a crate behind the camera: the sun throws its shadow
-// further back) stays out of the shadow map and changes no pixel; a tower beside the view, whose
-// shadow the sun throws into it, is drawn into the map and its shadow shows.
-TEST_F(DesktopAppTest, CastersWhoseShadowsFallOutOfViewAreLeftOutOfTheShadowMap) {
+// A moving caster whose shadow cannot reach the view (a crate behind the camera: the sun throws its
+// shadow further back) is not drawn into the shadow map and changes no pixel; a moving tower beside
+// the view, whose shadow the sun throws into it, is drawn and its shadow shows.
+TEST_F(DesktopAppTest, MovingCastersWhoseShadowsFallOutOfViewAreNotDrawnIntoTheShadowMap) {
   RenderFrame f;
   f.camera = StreetCamera();  // the sun travels along (-0.4, -1, 0.6): shadows fall to -x and +z
   f.meshes.push_back(Box({0.f, 1.f, 6.f}, {2.f, 2.f, 2.f}, {0.7f, 0.7f, 0.65f, 1.f}));
+  DrawOnce(f, {});
   const ImagePixels without = DrawOnce(f, {});
-  const Renderer::Stats before = app_.LastFrameStats().world;
-  EXPECT_EQ(before.shadowOutOfView, 0);
+  EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 0);
 
-  f.meshes.push_back(Box({0.f, 1.f, -25.f}, {2.f, 2.f, 2.f}, {0.8f, 0.5f, 0.2f, 1.f}));  // behind the camera
-  const ImagePixels behind = DrawOnce(f, {});
-  EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 1);
-  EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters);
-  ASSERT_EQ(behind.rgba.size(), without.rgba.size());
-  EXPECT_TRUE(behind.rgba == without.rgba) << "a shadow out of view changes no pixel";
-
-  f.meshes.push_back(Box({20.f, 10.f, 0.f}, {2.f, 20.f, 2.f}, {0.6f, 0.6f, 0.6f, 1.f}));  // right of the view
-  const ImagePixels tower = DrawOnce(f, {});
-  EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 1) << "only the crate";
-  EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters + 1);
-  const glm::ivec2 g = PixelOf(f.camera, tower, {15.f, 0.f, 7.5f});  // on the tower's shadow
-  ASSERT_GT(g.x, 0);
-  ASSERT_LT(g.x, tower.width);
-  EXPECT_LT(At(tower, g.x, g.y).g + 30, At(without, g.x, g.y).g) << "the tower's shadow reaches into the view";
+  for (float z : {-25.f, -25.5f, -26.f}) {  // behind the camera
+    RenderFrame g = f;
+    g.meshes.push_back(Box({0.f, 1.f, z}, {2.f, 2.f, 2.f}, {0.8f, 0.5f, 0.2f, 1.f}));
+    const ImagePixels behind = DrawOnce(g, {});
+    EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 1) << "at z = " << z;
+    ASSERT_EQ(behind.rgba.size(), without.rgba.size());
+    EXPECT_TRUE(behind.rgba == without.rgba) << "a shadow out of view changes no pixel, at z = " << z;
+  }
+  for (float z : {0.f, 0.3f}) {  // right of the view
+    RenderFrame g = f;
+    g.meshes.push_back(Box({20.f, 10.f, z}, {2.f, 20.f, 2.f}, {0.6f, 0.6f, 0.6f, 1.f}));
+    const ImagePixels tower = DrawOnce(g, {});
+    EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 0);
+    const glm::ivec2 p = PixelOf(f.camera, tower, {15.f, 0.f, 7.5f + z});  // on the tower's shadow
+    ASSERT_GT(p.x, 0);
+    ASSERT_LT(p.x, tower.width);
+    EXPECT_LT(At(tower, p.x, p.y).g + 30, At(without, p.x, p.y).g) << "the tower's shadow reaches into the view";
+  }
 }
 
 // A slab lying on the ground is drawn after what stands on it, even when its middle is nearer:
