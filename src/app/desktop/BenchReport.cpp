@@ -18,6 +18,7 @@ void BenchReport::Add(double seconds, const DesktopApp::FrameStats& stats) {
   occluders_ += stats.world.occluders;
   shadowOccluded_ += stats.world.shadowOccluded;
   shadowOutOfView_ += stats.world.shadowOutOfView;
+  shadowKept_ += stats.world.shadowKept;
 }
 
 void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuWorkCounter& work) const {
@@ -30,9 +31,10 @@ void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuW
                times_.Percentile(0.99) * 1000.0, drawCalls_ / n);
   std::fprintf(out,
                "per frame: %.0f meshes drawn (%.1f k triangles), %.0f left out behind %.0f nearer boxes, %.0f shadow "
-               "casters (%.1f k triangles), %.0f left out in the sun's shade, %.0f casting out of view",
+               "casters (%.1f k triangles) and %.0f kept from earlier frames, %.0f left out in the sun's shade, %.0f casting "
+               "out of view",
                instances_ / n, triangles_ / n / 1000.0, occluded_ / n, occluders_ / n, casters_ / n,
-               shadowTriangles_ / n / 1000.0, shadowOccluded_ / n, shadowOutOfView_ / n);
+               shadowTriangles_ / n / 1000.0, shadowKept_ / n, shadowOccluded_ / n, shadowOutOfView_ / n);
   if (work.FramesCounted() > 0) {
     using P = GpuWorkCounter;
     std::fprintf(out,
