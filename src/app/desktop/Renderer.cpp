@@ -397,8 +397,9 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     const MeshInstance* inst;
   };
   const float radius = 0.5f * static_cast<float>(box.size) * box.texel;
+  const float approach = (1.f + 2.f * ShadowCasterCache::kApproach) * radius;
   const glm::vec2 centre(box.origin);
-  std::vector<Caster> inBox;
+  std::vector<Caster> candidates;
   std::vector<ShadowCasterCache::Caster> keys;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
@@ -406,7 +407,7 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
-    if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
+    if (std::abs(p.x - centre.x) > approach + r || std::abs(p.y - centre.y) > approach + r) continue;
     // Of a closed solid only the faces turned to the sun can be nearest to it, so those alone give
     // the same depth texel for texel at half the rasterising; a mirrored one turns its faces
     // inside out and, like open meshes and planes, casts from both sides.
@@ -416,7 +417,7 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     const glm::mat4& m = inst.world;
     const float top = (m * glm::vec4(mesh->boxCentre, 1.f)).y + std::abs(m[0][1]) * mesh->boxHalf.x +
                       std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
-    inBox.push_back({mesh, twoSided, top, &inst});
+    candidates.push_back({mesh, twoSided, top, &inst});
     keys.push_back({ShadowCasterCache::Key(mesh, twoSided, m), glm::vec2(p), r});
   }
   ShadowCasterCache::Plan plan;
@@ -424,14 +425,18 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     plan = shadowCache_.Update(box, keys);
   } else {  // too big to keep a second copy of: drawn afresh every frame
     shadowCache_.Forget();
-    plan.roles.assign(inBox.size(), ShadowCasterCache::Role::Drawn);
+    plan.roles.clear();
+    for (const ShadowCasterCache::Caster& c : keys) {
+      const bool in = std::abs(c.centre.x - centre.x) <= radius + c.reach && std::abs(c.centre.y - centre.y) <= radius + c.reach;
+      plan.roles.push_back(in ? ShadowCasterCache::Role::Drawn : ShadowCasterCache::Role::Outside);
+    }
   }
 
   std::vector<Caster> toKeep, toDraw;
-  for (size_t i = 0; i < inBox.size(); ++i) {
-    if (plan.roles[i] == ShadowCasterCache::Role::ToKeep) toKeep.push_back(inBox[i]);
-    else if (plan.roles[i] == ShadowCasterCache::Role::Drawn) toDraw.push_back(inBox[i]);
-    else ++stats_.shadowKept;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (plan.roles[i] == ShadowCasterCache::Role::ToKeep) toKeep.push_back(candidates[i]);
+    else if (plan.roles[i] == ShadowCasterCache::Role::Drawn) toDraw.push_back(candidates[i]);
+    else if (plan.roles[i] == ShadowCasterCache::Role::Kept) ++stats_.shadowKept;
   }
 
   // What is drawn over the kept map every frame need only be drawn where its shadow can land on

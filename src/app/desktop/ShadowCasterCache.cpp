@@ -51,9 +51,14 @@ ShadowCasterCache::Plan ShadowCasterCache::Redraw(const Box& box, const std::vec
   keys.reserve(casters.size());
   for (const Caster& c : casters) {
     keys.insert(c.key);
+    const Footprint f{c.centre, c.reach};
     const bool still = last_.count(c.key) > 0;
-    plan.roles.push_back(still ? Role::ToKeep : Role::Drawn);
-    if (still) kept_.emplace(c.key, Footprint{c.centre, c.reach});
+    if (!Touches(box, f)) {
+      plan.roles.push_back(Role::Outside);
+    } else {
+      plan.roles.push_back(still ? Role::ToKeep : Role::Drawn);
+      if (still) kept_.emplace(c.key, f);
+    }
   }
   valid_ = true;
   box_ = box;
@@ -110,7 +115,9 @@ ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vec
   plan.roles.reserve(casters.size());
   for (const Caster& c : casters) {
     const Footprint f{c.centre, c.reach};
-    if (kept_.count(c.key)) {
+    if (!Touches(box, f)) {
+      plan.roles.push_back(Role::Outside);
+    } else if (kept_.count(c.key)) {
       plan.roles.push_back(inStrips(c) ? Role::ToKeep : Role::Kept);
     } else if (last_.count(c.key) && !Touches(box_, f)) {
       // Came into the box standing still: all of it that lies in the box lies in the new strips.

@@ -29,7 +29,7 @@ public:
     float texel = 0.f;      ///< metres per texel
     int size = 0;           ///< texels across (and down)
   };
-  /// A caster whose bounds reach into the box.
+  /// A caster whose bounds reach into the box or near it (see kApproach).
   struct Caster {
     uint64_t key = 0;       ///< mesh and world matrix (see Key)
     glm::vec2 centre{0.f};  ///< in the sun's view, metres
@@ -44,7 +44,11 @@ public:
     Drawn,   ///< drawn over the kept map every frame (it moves, or came in while moving)
     Kept,    ///< in the kept map already: nothing to draw
     ToKeep,  ///< drawn into the kept map this frame, clipped to the strips
+    Outside, ///< not in the box yet: nothing to draw, but seen standing still before it comes in
   };
+  /// How far around the box, as a share of its width, casters should be given to Update: one that
+  /// stood still there before the box slid over it is kept from the strip it comes in by.
+  static constexpr float kApproach = 0.125f;
   struct Plan {
     Action action = Action::Redraw;
     /// Texels the box moved by: texel (x, y) of the kept map becomes (x - shift.x, y - shift.y).
@@ -58,7 +62,8 @@ public:
   /// The key of a caster: equal for the same mesh drawn the same way at the same place.
   static uint64_t Key(const void* mesh, bool twoSided, const glm::mat4& world);
 
-  /// Plans this frame's map for `casters` (every caster whose bounds reach into `box`) and
+  /// Plans this frame's map for `casters` (every caster whose bounds reach into `box` or to within
+  /// kApproach of it) and
   /// remembers the box and what the kept map will hold once the plan is carried out.
   Plan Update(const Box& box, const std::vector<Caster>& casters);
   /// The kept map is gone (a new GL context, a new size): the next plan is a redraw.
