@@ -138,7 +138,7 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
 struct WorldBox {
   glm::vec3 centre, half;
 };
-WorldBox BoundsOf(const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
+WorldBox WorldBoundsOf(const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
   const glm::mat3 a(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
   return {glm::vec3(m * glm::vec4(centre, 1.f)), a * half};
 }
@@ -449,14 +449,14 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
   for (const MeshInstance& inst : frame.meshes) {
     if (inst.colour.w <= 0.f) continue;
     if (const GpuMesh* mesh = MeshFor(inst)) {
-      const WorldBox b = BoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+      const WorldBox b = WorldBoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
       lowest = std::min(lowest, b.centre.y - b.half.y);
     }
   }
   const float filterReach = 4.f * box.texel;
   toDraw.erase(std::remove_if(toDraw.begin(), toDraw.end(),
                               [&](const Caster& c) {
-                                WorldBox bounds = BoundsOf(c.inst->world, c.mesh->boxCentre, c.mesh->boxHalf);
+                                WorldBox bounds = WorldBoundsOf(c.inst->world, c.mesh->boxCentre, c.mesh->boxHalf);
                                 bounds.half += filterReach;
                                 const float drop = bounds.centre.y + bounds.half.y - lowest;
                                 const float length = sun.y < -0.05f ? std::max(drop, 0.f) / -sun.y : 2.f * depth;
