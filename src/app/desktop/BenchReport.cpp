@@ -21,6 +21,8 @@ void BenchReport::Add(double seconds, const DesktopApp::FrameStats& stats) {
   mapTriangles_ += stats.world.mapTriangles;
   mapKept_ += stats.world.mapKept;
   mapRedrawn_ += stats.world.mapRedrawn;
+  shadowOutOfView_ += stats.world.shadowOutOfView;
+  shadowKept_ += stats.world.shadowKept;
 }
 
 void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuWorkCounter& work) const {
@@ -33,9 +35,10 @@ void BenchReport::Print(std::FILE* out, const std::string& sceneName, const GpuW
                times_.Percentile(0.99) * 1000.0, drawCalls_ / n);
   std::fprintf(out,
                "per frame: %.0f meshes drawn (%.1f k triangles), %.0f left out behind %.0f nearer boxes, %.0f shadow "
-               "casters (%.1f k triangles), %.0f left out in the sun's shade",
+               "casters (%.1f k triangles) and %.0f kept from earlier frames, %.0f left out in the sun's shade, %.0f casting "
+               "out of view",
                instances_ / n, triangles_ / n / 1000.0, occluded_ / n, occluders_ / n, casters_ / n,
-               shadowTriangles_ / n / 1000.0, shadowOccluded_ / n);
+               shadowTriangles_ / n / 1000.0, shadowKept_ / n, shadowOccluded_ / n, shadowOutOfView_ / n);
   std::fprintf(out, "; minimap: %.0f meshes drawn afresh (%.1f k triangles), %.0f kept, %.1f drawn into its kept picture",
                mapMeshes_ / n, mapTriangles_ / n / 1000.0, mapKept_ / n, mapRedrawn_ / n);
   if (work.FramesCounted() > 0) {

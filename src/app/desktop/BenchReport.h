@@ -25,7 +25,7 @@ private:
   FrameTimeStats times_;
   int frames_ = 0;
   double drawCalls_ = 0, instances_ = 0, triangles_ = 0, casters_ = 0, shadowTriangles_ = 0;
-  double occluded_ = 0, occluders_ = 0, shadowOccluded_ = 0;
+  double occluded_ = 0, occluders_ = 0, shadowOccluded_ = 0, shadowOutOfView_ = 0, shadowKept_ = 0;
   double mapMeshes_ = 0, mapTriangles_ = 0, mapKept_ = 0, mapRedrawn_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -51,6 +52,8 @@ constexpr int kOcclusionWidth = 256;
 constexpr size_t kMaxOccluders = 96;
 constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
+// The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
+constexpr int kMaxKeptShadowMap = 2048;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -128,6 +131,27 @@ bool SphereVisible(const glm::vec4 planes[6], const glm::vec3& c, float r) {
     if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < -r) return false;
   }
   return true;
+}
+
+// The world-space bounds of a mesh instance: centre and half extents along the axes.
+struct WorldBox {
+  glm::vec3 centre, half;
+};
+WorldBox WorldBoundsOf(const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
+  const glm::mat3 a(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
+  return {glm::vec3(m * glm::vec4(centre, 1.f)), a * half};
+}
+
+// True when a box swept along `sweep` stays wholly outside one of the view's planes: nothing of
+// the box, or of any point its shadow passes on the way, is in view.
+bool SweptBoxOutside(const glm::vec4 planes[6], const WorldBox& box, const glm::vec3& sweep) {
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 n(planes[i]);
+    const float reach = glm::dot(glm::abs(n), box.half);
+    const float inside = glm::dot(n, box.centre) + planes[i].w + reach;  // of the farthest corner inside
+    if (inside < 0.f && inside + glm::dot(n, sweep) < 0.f) return true;
+  }
+  return false;
 }
 
 float MaxScale(const glm::mat4& m) {
@@ -241,6 +265,13 @@ void Renderer::Shutdown() {
   glDeleteVertexArrays(3, vaos);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTexture_);
+  if (keptFbo_) {
+    glDeleteFramebuffers(1, &keptFbo_);
+    glDeleteTextures(1, &keptTexture_);
+  }
+  keptFbo_ = keptTexture_ = 0;
+  keptSize_ = 0;
+  shadowCache_.Forget();
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneColour_);
@@ -358,22 +389,28 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
   }
 }
 
-void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre,
-                                    float radius, std::vector<Batch>& out) {
+ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame, const View& view,
+                                                       const glm::mat4& lightView, const ShadowCasterCache::Box& box,
+                                                       float depth, std::vector<Batch>& keep,
+                                                       std::vector<Batch>& drawn) {
   struct Caster {
     const GpuMesh* mesh;
     bool twoSided;
     float top;  ///< world height of the top of its bounds, metres
     const MeshInstance* inst;
   };
-  std::vector<Caster> picks;
+  const float radius = 0.5f * static_cast<float>(box.size) * box.texel;
+  const float approach = (1.f + 2.f * ShadowCasterCache::kApproach) * radius;
+  const glm::vec2 centre(box.origin);
+  std::vector<Caster> candidates;
+  std::vector<ShadowCasterCache::Caster> keys;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
     const GpuMesh* mesh = MeshFor(inst);
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
-    if (std::abs(p.x - centre.x) > radius + r || std::abs(p.y - centre.y) > radius + r) continue;
+    if (std::abs(p.x - centre.x) > approach + r || std::abs(p.y - centre.y) > approach + r) continue;
     // Of a closed solid only the faces turned to the sun can be nearest to it, so those alone give
     // the same depth texel for texel at half the rasterising; a mirrored one turns its faces
     // inside out and, like open meshes and planes, casts from both sides.
@@ -383,12 +420,57 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
     const glm::mat4& m = inst.world;
     const float top = (m * glm::vec4(mesh->boxCentre, 1.f)).y + std::abs(m[0][1]) * mesh->boxHalf.x +
                       std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
-    picks.push_back({mesh, twoSided, top, &inst});
+    candidates.push_back({mesh, twoSided, top, &inst});
+    keys.push_back({ShadowCasterCache::Key(mesh, twoSided, m), glm::vec2(p), r});
   }
+  ShadowCasterCache::Plan plan;
+  if (box.size <= kMaxKeptShadowMap) {
+    plan = shadowCache_.Update(box, keys);
+  } else {  // too big to keep a second copy of: drawn afresh every frame
+    shadowCache_.Forget();
+    plan.roles.clear();
+    for (const ShadowCasterCache::Caster& c : keys) {
+      const bool in = std::abs(c.centre.x - centre.x) <= radius + c.reach && std::abs(c.centre.y - centre.y) <= radius + c.reach;
+      plan.roles.push_back(in ? ShadowCasterCache::Role::Drawn : ShadowCasterCache::Role::Outside);
+    }
+  }
+
+  std::vector<Caster> toKeep, toDraw;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (plan.roles[i] == ShadowCasterCache::Role::ToKeep) toKeep.push_back(candidates[i]);
+    else if (plan.roles[i] == ShadowCasterCache::Role::Drawn) toDraw.push_back(candidates[i]);
+    else if (plan.roles[i] == ShadowCasterCache::Role::Kept) ++stats_.shadowKept;
+  }
+
+  // What is drawn over the kept map every frame need only be drawn where its shadow can land on
+  // something in view. Nothing that receives light lies below the lowest mesh or the ground, so a
+  // shadow is followed from the caster down the sun to that height (or through the whole map when
+  // the sun is low), and the caster is left out when that whole sweep stays outside the view. Its
+  // bounds grow by a few texels first: a lit pixel's filter reads two texels either side of its own.
+  const glm::vec3 sun = glm::normalize(frame.light.direction);
+  float lowest = frame.ground.enabled ? frame.ground.height : std::numeric_limits<float>::max();
+  for (const MeshInstance& inst : frame.meshes) {
+    if (inst.colour.w <= 0.f) continue;
+    if (const GpuMesh* mesh = MeshFor(inst)) {
+      const WorldBox b = WorldBoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+      lowest = std::min(lowest, b.centre.y - b.half.y);
+    }
+  }
+  const float filterReach = 4.f * box.texel;
+  toDraw.erase(std::remove_if(toDraw.begin(), toDraw.end(),
+                              [&](const Caster& c) {
+                                WorldBox bounds = WorldBoundsOf(c.inst->world, c.mesh->boxCentre, c.mesh->boxHalf);
+                                bounds.half += filterReach;
+                                const float drop = bounds.centre.y + bounds.half.y - lowest;
+                                const float length = sun.y < -0.05f ? std::max(drop, 0.f) / -sun.y : 2.f * depth;
+                                const bool out = SweptBoxOutside(view.planes, bounds, sun * length);
+                                stats_.shadowOutOfView += out ? 1 : 0;
+                                return out;
+                              }),
+               toDraw.end());
   // Casters wholly behind nearer boxes as the sun sees them would lose every texel to them: the
   // map is the same without them. The sun's depth pass pushes steep faces back (polygon offset),
   // so hidden means two metres behind.
-  const glm::vec3 sun = glm::normalize(frame.light.direction);
   View sunView;
   sunView.viewProj = lightViewProj_;
   ExtractPlanes(lightViewProj_, sunView.planes);
@@ -397,31 +479,37 @@ void Renderer::CollectShadowCasters(const RenderFrame& frame, const glm::mat4& l
   sunOcclusion_.BeginOrthographic(lightViewProj_, sun, kOcclusionWidth, kOcclusionWidth);
   DrawOccluders(frame, sunView, sunOcclusion_, true);
   const float margin = 2.f * std::abs((lightViewProj_ * glm::vec4(sun, 0.f)).z);
-  picks.erase(std::remove_if(picks.begin(), picks.end(),
-                             [&](const Caster& c) {
-                               const bool hidden = sunOcclusion_.Hidden(c.inst->world, c.mesh->boxCentre,
-                                                                        c.mesh->boxHalf, margin);
-                               stats_.shadowOccluded += hidden ? 1 : 0;
-                               return hidden;
-                             }),
-              picks.end());
+  toDraw.erase(std::remove_if(toDraw.begin(), toDraw.end(),
+                              [&](const Caster& c) {
+                                const bool hidden = sunOcclusion_.Hidden(c.inst->world, c.mesh->boxCentre,
+                                                                         c.mesh->boxHalf, margin);
+                                stats_.shadowOccluded += hidden ? 1 : 0;
+                                return hidden;
+                              }),
+               toDraw.end());
+
   // Highest first, so roofs are drawn before the walls, streets and pavements below them, which
   // then fail the depth test early.
-  std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.twoSided != b.twoSided ? b.twoSided : a.top > b.top;
-  });
-  const size_t firstBatch = out.size();
-  for (const Caster& c : picks) {
-    if (out.size() == firstBatch || out.back().mesh != c.mesh || out.back().twoSided != c.twoSided)
-      out.push_back({c.mesh, instances_.size(), 0, -c.top, c.twoSided});
-    InstanceData d{};
-    std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
-    instances_.push_back(d);
-    ++out.back().count;
-  }
-  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
-                   [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  auto emit = [this](std::vector<Caster>& picks, std::vector<Batch>& out) {
+    std::stable_sort(picks.begin(), picks.end(), [](const Caster& a, const Caster& b) {
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      return a.twoSided != b.twoSided ? b.twoSided : a.top > b.top;
+    });
+    const size_t firstBatch = out.size();
+    for (const Caster& c : picks) {
+      if (out.size() == firstBatch || out.back().mesh != c.mesh || out.back().twoSided != c.twoSided)
+        out.push_back({c.mesh, instances_.size(), 0, -c.top, c.twoSided});
+      InstanceData d{};
+      std::memcpy(d.model, &c.inst->world[0][0], sizeof(d.model));
+      instances_.push_back(d);
+      ++out.back().count;
+    }
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  };
+  emit(toKeep, keep);
+  emit(toDraw, drawn);
+  return plan;
 }
 
 void Renderer::AppendInstance(const MeshInstance& inst) {
@@ -620,10 +708,73 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
                  GL_FLOAT, nullptr);
     shadowSize_ = q.shadowMapSize;
   }
+  if (shadowSize_ <= kMaxKeptShadowMap) EnsureKeptShadowMap();
   return true;
 }
 
 void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
+
+void Renderer::EnsureKeptShadowMap() {
+  if (keptFbo_ && keptSize_ == shadowSize_) return;
+  if (!keptFbo_) {
+    glGenTextures(1, &keptTexture_);
+    glGenFramebuffers(1, &keptFbo_);
+  }
+  glBindTexture(GL_TEXTURE_2D, keptTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, keptTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  keptSize_ = shadowSize_;
+  shadowCache_.Forget();
+}
+
+void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
+                             const std::vector<Batch>& drawn) {
+  const int n = shadowSize_;
+  const bool keeping = n <= kMaxKeptShadowMap;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, n, n);
+  glDisable(GL_SCISSOR_TEST);
+  work_.Begin(GpuWorkCounter::kShadowMap);
+  if (!keeping || plan.action == ShadowCasterCache::Action::Redraw) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    // The kept map, slid by the texels the box moved; the strips it leaves open are drawn below.
+    const glm::ivec2 s = plan.shift;
+    const int x0 = std::max(s.x, 0), x1 = n + std::min(s.x, 0), y0 = std::max(s.y, 0), y1 = n + std::min(s.y, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  }
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  depthProgram_.Use();
+  depthProgram_.Set("uLightViewProj", lightViewProj_);
+  if (keeping && !plan.strips.empty()) {
+    const bool whole = plan.action == ShadowCasterCache::Action::Redraw;
+    if (!whole) glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& strip : plan.strips) {
+      if (!whole) {
+        glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      stats_.shadowTriangles += DrawBatches(kept, depthProgram_);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    // What stands still, kept for the next frames before the moving casters are drawn over it.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  }
+  stats_.shadowTriangles += DrawBatches(drawn, depthProgram_);
+  work_.End();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
 Renderer::PixelRect Renderer::PictureRect(const RenderFrame& f, const Letterbox& box) const {
   if (!ready_ || !f.drawWorld) return {};
@@ -654,8 +805,10 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   ExtractPlanes(view.viewProj, view.planes);
 
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
-  // camera, snapped to whole texels so shadow edges do not crawl as the camera moves.
-  std::vector<Batch> shadowBatches;
+  // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the
+  // map kept from the last frame only slides), its depth range in steps of an eighth of itself.
+  std::vector<Batch> keptBatches, shadowBatches;
+  ShadowCasterCache::Plan shadowPlan;
   const bool shadows = RenderShadowMap(f, q);
   if (shadows) {
     const glm::vec3 dir = glm::normalize(f.light.direction);
@@ -668,10 +821,12 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     lc.x = std::floor(lc.x / texel) * texel;
     lc.y = std::floor(lc.y / texel) * texel;
     const float depth = std::max(radius * 4.f, 200.f);
+    lc.z = std::floor(lc.z / (depth / 8.f)) * (depth / 8.f);
     lightViewProj_ = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth,
                                      lc.z + depth) *
                      lightView;
-    CollectShadowCasters(f, lightView, glm::vec2(lc), radius, shadowBatches);
+    shadowPlan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth, keptBatches,
+                                      shadowBatches);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
@@ -696,20 +851,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   glFrontFace(GL_CW);  // front faces are clockwise in our left-handed world
   glDisable(GL_BLEND);
 
-  if (shadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
-    depthProgram_.Use();
-    depthProgram_.Set("uLightViewProj", lightViewProj_);
-    work_.Begin(GpuWorkCounter::kShadowMap);
-    stats_.shadowTriangles = DrawBatches(shadowBatches, depthProgram_);
-    work_.End();
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
+  if (shadows) DrawShadowMap(shadowPlan, keptBatches, shadowBatches);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);

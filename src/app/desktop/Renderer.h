@@ -15,6 +15,7 @@
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/PictureCopy.h"
 #include "app/desktop/RibbonPass.h"
+#include "app/desktop/ShadowCasterCache.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/OcclusionBuffer.h"
 #include "platform/render/RenderFrame.h"
@@ -33,7 +34,9 @@ public:
     int occluded = 0;       ///< mesh instances in the view skipped as wholly behind nearer boxes
     int occluders = 0;      ///< boxes drawn into the occlusion picture
     int shadowOccluded = 0;  ///< shadow casters skipped as wholly behind nearer boxes seen from the sun
+    int shadowOutOfView = 0;  ///< shadow casters skipped as casting only where the view does not reach
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
+    int shadowKept = 0;     ///< shadow casters whose depth came from the map kept from earlier frames
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
     int bars = 0;           ///< health bars drawn
@@ -105,8 +108,16 @@ private:
   /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
   /// solid ones for a picture, or the shadow casters for the sun's map.
   void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
-  void CollectShadowCasters(const RenderFrame& frame, const glm::mat4& lightView, glm::vec2 centre, float radius,
-                            std::vector<Batch>& out);
+  /// The meshes drawn into the sun's map this frame, planned with the map kept from earlier ones:
+  /// `lightView` looks along the sun, `box` is the map's square in it and `depth` how far the map
+  /// reaches either way along the sun, metres. `keep` gets what goes into the kept map (clipped to
+  /// the plan's strips), `drawn` what is drawn over it this frame only.
+  ShadowCasterCache::Plan CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView,
+                                               const ShadowCasterCache::Box& box, float depth,
+                                               std::vector<Batch>& keep, std::vector<Batch>& drawn);
+  void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
+                     const std::vector<Batch>& drawn);
+  void EnsureKeptShadowMap();
   /// Appends `inst` to the frame's instance list as the mesh shader reads it (for the minimap).
   void AppendInstance(const MeshInstance& inst);
   size_t InstanceCount() const;
@@ -144,6 +155,10 @@ private:
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   glm::mat4 lightViewProj_{1.f};
+  // The map of the casters that stand still, kept between frames (see ShadowCasterCache).
+  ShadowCasterCache shadowCache_;
+  unsigned keptFbo_ = 0, keptTexture_ = 0;
+  int keptSize_ = 0;
   // Off-screen picture for resolution scales other than 1.
   unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;

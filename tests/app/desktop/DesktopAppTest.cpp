@@ -103,6 +103,23 @@ RenderFrame ThreeBoxes() {
   return f;
 }
 
+// Towers of mixed heights on a street grid seen from above, and a van in the street before them;
+// the sun travels along (0.6, -1, -0.6), so shadows fall towards the camera and to the right.
+RenderFrame Town(float cameraX, float vanX) {
+  RenderFrame f;
+  f.camera.position = {cameraX, 22.f, -30.f};
+  f.camera.rotation = glm::angleAxis(glm::radians(35.f), glm::vec3(1.f, 0.f, 0.f));
+  f.light.direction = glm::normalize(glm::vec3(0.6f, -1.f, -0.6f));
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const float h = 3.f + static_cast<float>((i * 7 + j * 3) % 5) * 2.5f;
+      f.meshes.push_back(Box({-16.f + i * 8.f, h * 0.5f, 2.f + j * 9.f}, {5.f, h, 5.f}, {0.75f, 0.72f, 0.68f, 1.f}));
+    }
+  f.meshes.push_back(Box({0.f, 0.1f, 5.f}, {60.f, 0.2f, 60.f}, {0.45f, 0.45f, 0.47f, 1.f}));  // the pavement
+  f.meshes.push_back(Box({vanX, 1.2f, -14.f}, {4.5f, 2.4f, 2.f}, {0.9f, 0.8f, 0.2f, 1.f}));  // the van
+  return f;
+}
+
 constexpr glm::vec4 kPanelColour{0.95f, 0.7f, 0.1f, 1.f};
 const DesignRect kPanel{40.f, 40.f, 320.f, 90.f};
 
@@ -142,6 +159,22 @@ protected:
     ImagePixels img = app_.ReadPixels();
     app_.Present();
     return img;
+  }
+  /// The same frame drawn by a renderer that starts with nothing kept from earlier frames.
+  ImagePixels DrawnAfresh(const RenderFrame& frame) {
+    app_.Close();
+    DesktopOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.vsync = false;
+    EXPECT_TRUE(app_.Open(options));
+    return DrawOnce(frame, {});
+  }
+  static int Differing(const ImagePixels& a, const ImagePixels& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+      n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+    return n;
   }
   // Resizes the window and waits until the GL drawable follows.
   bool ResizeTo(int w, int h) {
@@ -379,7 +412,7 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
   GraphicsQuality::SetLevel(4);
   for (int i = 0; i < 8; ++i) DrawOnce(f, {});
   EXPECT_GT(work.PerFrame(GpuWorkCounter::kShadowMap), 0.0);
-  EXPECT_GT(app_.LastFrameStats().world.shadowTriangles, 0);
+  EXPECT_EQ(app_.LastFrameStats().world.shadowKept, 1) << "the box stood still: its depth is kept from frame to frame";
 }
 
 // A box standing wholly behind a nearer wall is not sent to the GPU, and the picture is the one
@@ -419,6 +452,75 @@ TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysT
   DrawOnce(f, {});
   EXPECT_EQ(app_.LastFrameStats().world.shadowOccluded, before.shadowOccluded + 1);
   EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
+}
+
+// A moving caster whose shadow cannot reach the view (a crate behind the camera: the sun throws its
+// shadow further back) is not drawn into the shadow map and changes no pixel; a moving tower beside
+// the view, whose shadow the sun throws into it, is drawn and its shadow shows.
+TEST_F(DesktopAppTest, MovingCastersWhoseShadowsFallOutOfViewAreNotDrawnIntoTheShadowMap) {
+  RenderFrame f;
+  f.camera = StreetCamera();  // the sun travels along (-0.4, -1, 0.6): shadows fall to -x and +z
+  f.meshes.push_back(Box({0.f, 1.f, 6.f}, {2.f, 2.f, 2.f}, {0.7f, 0.7f, 0.65f, 1.f}));
+  DrawOnce(f, {});
+  const ImagePixels without = DrawOnce(f, {});
+  EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 0);
+
+  for (float z : {-25.f, -25.5f, -26.f}) {  // behind the camera
+    RenderFrame g = f;
+    g.meshes.push_back(Box({0.f, 1.f, z}, {2.f, 2.f, 2.f}, {0.8f, 0.5f, 0.2f, 1.f}));
+    const ImagePixels behind = DrawOnce(g, {});
+    EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 1) << "at z = " << z;
+    ASSERT_EQ(behind.rgba.size(), without.rgba.size());
+    EXPECT_TRUE(behind.rgba == without.rgba) << "a shadow out of view changes no pixel, at z = " << z;
+  }
+  for (float z : {0.f, 0.3f}) {  // right of the view
+    RenderFrame g = f;
+    g.meshes.push_back(Box({20.f, 10.f, z}, {2.f, 20.f, 2.f}, {0.6f, 0.6f, 0.6f, 1.f}));
+    const ImagePixels tower = DrawOnce(g, {});
+    EXPECT_EQ(app_.LastFrameStats().world.shadowOutOfView, 0);
+    const glm::ivec2 p = PixelOf(f.camera, tower, {15.f, 0.f, 7.5f + z});  // on the tower's shadow
+    ASSERT_GT(p.x, 0);
+    ASSERT_LT(p.x, tower.width);
+    EXPECT_LT(At(tower, p.x, p.y).g + 30, At(without, p.x, p.y).g) << "the tower's shadow reaches into the view";
+  }
+}
+
+// The sun's map of what stands still is kept from frame to frame and slid as the camera moves: the
+// picture drawn with it is the one a fresh renderer draws, and what moves casts where it is now.
+TEST_F(DesktopAppTest, KeptShadowMapSlidWithTheCameraDrawsWhatAFreshOneDraws) {
+  // The camera pans 0.35 m a frame (four to five texels of the map) while the van drives on.
+  RenderFrame f;
+  ImagePixels first, last;
+  for (int i = 0; i < 10; ++i) {
+    f = Town(-1.f + 0.35f * static_cast<float>(i), -8.f + 1.2f * static_cast<float>(i));
+    last = DrawOnce(f, {});
+    if (i == 0) first = last;
+    if (i >= 2) EXPECT_GT(app_.LastFrameStats().world.shadowKept, 15) << "the towers come from the kept map, frame " << i;
+  }
+  const RenderFrame start = Town(-1.f, -8.f);
+  // Just in front of the van, on the pavement: in its shadow at the start, lit once it drove on.
+  const glm::vec3 shadowThen(-8.f + 0.6f, 0.2f, -15.6f), shadowNow(-8.f + 10.8f + 0.6f, 0.2f, -15.6f);
+  auto green = [](const RenderFrame& frame, const ImagePixels& img, glm::vec3 world) {
+    const glm::ivec2 p = PixelOf(frame.camera, img, world);
+    return At(img, p.x, p.y).g;
+  };
+  EXPECT_LT(green(start, first, shadowThen) + 25, green(f, last, shadowThen)) << "no shadow left where the van was";
+  EXPECT_LT(green(f, last, shadowNow) + 25, green(f, last, shadowThen)) << "the van casts where it is now";
+
+  const ImagePixels fresh = DrawnAfresh(f);
+  ASSERT_EQ(fresh.rgba.size(), last.rgba.size());
+  EXPECT_EQ(Differing(last, fresh), 0);
+}
+
+TEST_F(DesktopAppTest, KeptShadowCasterThatGoesIsGoneFromTheMap) {
+  RenderFrame f = Town(0.f, -8.f);
+  for (int i = 0; i < 3; ++i) DrawOnce(f, {});
+  ASSERT_GT(app_.LastFrameStats().world.shadowKept, 15);
+  f.meshes.erase(f.meshes.begin() + 6);  // a tower in the middle of the view is pulled down
+  const ImagePixels after = DrawOnce(f, {});
+  const ImagePixels fresh = DrawnAfresh(f);
+  ASSERT_EQ(fresh.rgba.size(), after.rgba.size());
+  EXPECT_EQ(Differing(after, fresh), 0);
 }
 
 // A slab lying on the ground is drawn after what stands on it, even when its middle is nearer:
