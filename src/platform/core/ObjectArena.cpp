@@ -1,0 +1,111 @@
+#include "platform/core/ObjectArena.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SF_ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define SF_ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define SF_ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define SF_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace sf {
+namespace {
+
+constexpr std::size_t kAlign = 16;
+
+constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+
+struct ArenaChunk {
+  // Allocations not yet freed, plus one while a thread still fills the chunk.
+  std::atomic<uint32_t> live{1};
+  char* next = nullptr;  // first free byte
+  char* end = nullptr;   // one past the last byte
+};
+
+// In front of every allocation: which chunk it lives in (none: a heap block of its own) and its
+// size with this header, so that freeing needs nothing but the pointer.
+struct alignas(kAlign) ArenaHeader {
+  ArenaChunk* chunk;
+  std::size_t bytes;
+};
+
+constexpr std::size_t kChunkHead = RoundUp(sizeof(ArenaChunk));
+
+std::atomic<std::size_t> g_chunksInUse{0};
+
+ArenaChunk* NewChunk() {
+  char* raw = static_cast<char*>(::operator new(ObjectArena::kChunkBytes));
+  auto* c = new (raw) ArenaChunk;
+  c->next = raw + kChunkHead;
+  c->end = raw + ObjectArena::kChunkBytes;
+  SF_ARENA_POISON(c->next, static_cast<std::size_t>(c->end - c->next));
+  g_chunksInUse.fetch_add(1, std::memory_order_relaxed);
+  return c;
+}
+
+void ReleaseChunk(ArenaChunk* c) noexcept {
+  if (c->live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  char* raw = reinterpret_cast<char*>(c);
+  SF_ARENA_UNPOISON(raw, ObjectArena::kChunkBytes);
+  c->~ArenaChunk();
+  ::operator delete(raw);
+  g_chunksInUse.fetch_sub(1, std::memory_order_relaxed);
+}
+
+// The chunk this thread fills; handed back when the thread ends.
+struct ChunkFiller {
+  ArenaChunk* current = nullptr;
+  ~ChunkFiller() {
+    if (current) ReleaseChunk(current);
+    current = nullptr;
+  }
+};
+
+thread_local ChunkFiller t_filler;
+
+}  // namespace
+
+void* ObjectArena::Allocate(std::size_t bytes) {
+  const std::size_t need = RoundUp(bytes + sizeof(ArenaHeader));
+  if (need > kLargestInChunk) {
+    auto* h = static_cast<ArenaHeader*>(::operator new(need));
+    h->chunk = nullptr;
+    h->bytes = need;
+    return h + 1;
+  }
+  ArenaChunk* c = t_filler.current;
+  if (!c || static_cast<std::size_t>(c->end - c->next) < need) {
+    ArenaChunk* fresh = NewChunk();  // may throw; the old chunk stays current until it succeeds
+    if (c) ReleaseChunk(c);
+    c = t_filler.current = fresh;
+  }
+  char* p = c->next;
+  c->next += need;
+  c->live.fetch_add(1, std::memory_order_relaxed);
+  SF_ARENA_UNPOISON(p, need);
+  auto* h = reinterpret_cast<ArenaHeader*>(p);
+  h->chunk = c;
+  h->bytes = need;
+  return h + 1;
+}
+
+void ObjectArena::Free(void* p) noexcept {
+  if (!p) return;
+  ArenaHeader* h = static_cast<ArenaHeader*>(p) - 1;
+  ArenaChunk* c = h->chunk;
+  if (!c) {
+    ::operator delete(h);
+    return;
+  }
+  SF_ARENA_POISON(h, h->bytes);
+  ReleaseChunk(c);
+}
+
+std::size_t ObjectArena::ChunksInUse() { return g_chunksInUse.load(std::memory_order_relaxed); }
+
+}  // namespace sf
