@@ -17,8 +17,11 @@ namespace sf {
 namespace {
 
 constexpr std::size_t kAlign = 16;
+// Objects of a cache line or more start on a line of their own: the frame loop reads a
+// behaviour's type and flags and its owner together, and a game object's pose sits in one line.
+constexpr std::size_t kLine = 64;
 
-constexpr std::size_t RoundUp(std::size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
+constexpr std::size_t RoundUp(std::size_t n, std::size_t to = kAlign) { return (n + to - 1) & ~(to - 1); }
 
 struct ArenaChunk {
   // Allocations not yet freed, plus one while a thread still fills the chunk.
@@ -35,11 +38,12 @@ struct alignas(kAlign) ArenaHeader {
 };
 
 constexpr std::size_t kChunkHead = RoundUp(sizeof(ArenaChunk));
+constexpr std::align_val_t kChunkAlign{kLine};
 
 std::atomic<std::size_t> g_chunksInUse{0};
 
 ArenaChunk* NewChunk() {
-  char* raw = static_cast<char*>(::operator new(ObjectArena::kChunkBytes));
+  char* raw = static_cast<char*>(::operator new(ObjectArena::kChunkBytes, kChunkAlign));
   auto* c = new (raw) ArenaChunk;
   c->next = raw + kChunkHead;
   c->end = raw + ObjectArena::kChunkBytes;
@@ -53,7 +57,7 @@ void ReleaseChunk(ArenaChunk* c) noexcept {
   char* raw = reinterpret_cast<char*>(c);
   SF_ARENA_UNPOISON(raw, ObjectArena::kChunkBytes);
   c->~ArenaChunk();
-  ::operator delete(raw);
+  ::operator delete(raw, kChunkAlign);
   g_chunksInUse.fetch_sub(1, std::memory_order_relaxed);
 }
 
@@ -78,14 +82,20 @@ void* ObjectArena::Allocate(std::size_t bytes) {
     h->bytes = need;
     return h + 1;
   }
+  // Where the object would start: right after its header, or on the next line.
+  auto start = [&](const ArenaChunk* k) {
+    const auto first = reinterpret_cast<uintptr_t>(k->next) + sizeof(ArenaHeader);
+    return reinterpret_cast<char*>(bytes >= kLine ? RoundUp(first, kLine) : first);
+  };
   ArenaChunk* c = t_filler.current;
-  if (!c || static_cast<std::size_t>(c->end - c->next) < need) {
+  if (!c || start(c) + (need - sizeof(ArenaHeader)) > c->end) {
     ArenaChunk* fresh = NewChunk();  // may throw; the old chunk stays current until it succeeds
     if (c) ReleaseChunk(c);
     c = t_filler.current = fresh;
   }
-  char* p = c->next;
-  c->next += need;
+  char* object = start(c);
+  char* p = object - sizeof(ArenaHeader);
+  c->next = object + (need - sizeof(ArenaHeader));
   c->live.fetch_add(1, std::memory_order_relaxed);
   SF_ARENA_UNPOISON(p, need);
   auto* h = reinterpret_cast<ArenaHeader*>(p);

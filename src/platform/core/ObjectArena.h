@@ -26,7 +26,9 @@ public:
   /// Larger requests (bytes, bookkeeping included) get a heap block of their own.
   static constexpr std::size_t kLargestInChunk = kChunkBytes / 4;
 
-  /// Room for `bytes`, aligned to 16; never null (throws std::bad_alloc like operator new).
+  /// Room for `bytes`, aligned to 16, and to a 64-byte cache line from 64 bytes up (a behaviour's
+  /// type, flags and owner then share one line); never null (throws std::bad_alloc like operator
+  /// new).
   static void* Allocate(std::size_t bytes);
   /// Gives back what Allocate returned; null is ignored.
   static void Free(void* p) noexcept;

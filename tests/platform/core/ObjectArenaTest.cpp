@@ -95,15 +95,16 @@ TEST_F(ObjectArenaTest, ChunksGoBackOnceTheirObjectsAndTheRefsToThemAreGone) {
 
 TEST_F(ObjectArenaTest, WhatAThreadMadeCanBeFreedElsewhereAndItsChunksGoBack) {
   const size_t before = ObjectArena::ChunksInUse();
+  auto bytesOf = [](size_t i) { return 16 + 24 * (i % 7); };  // below and above a cache line
   std::vector<void*> made;
   std::thread worker([&] {
-    for (int i = 0; i < 500; ++i) made.push_back(ObjectArena::Allocate(64 + 16 * (i % 7)));
+    for (size_t i = 0; i < 500; ++i) made.push_back(ObjectArena::Allocate(bytesOf(i)));
   });
   worker.join();
   EXPECT_GT(ObjectArena::ChunksInUse(), before + 1);
-  for (void* p : made) {
-    EXPECT_EQ(At(p) % 16, 0u);
-    ObjectArena::Free(p);
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(At(made[i]) % (bytesOf(i) >= 64 ? 64 : 16), 0u) << bytesOf(i) << " bytes";
+    ObjectArena::Free(made[i]);
   }
   EXPECT_EQ(ObjectArena::ChunksInUse(), before) << "the worker's last chunk went back when it ended";
 }
