@@ -83,19 +83,20 @@ void* ObjectArena::Allocate(std::size_t bytes) {
     return h + 1;
   }
   // Where the object would start: right after its header, or on the next line.
+  const std::size_t body = need - sizeof(ArenaHeader);
   auto start = [&](const ArenaChunk* k) {
-    const auto first = reinterpret_cast<uintptr_t>(k->next) + sizeof(ArenaHeader);
-    return reinterpret_cast<char*>(bytes >= kLine ? RoundUp(first, kLine) : first);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(k->next) + sizeof(ArenaHeader);
+    return bytes >= kLine ? RoundUp(first, kLine) : first;
   };
   ArenaChunk* c = t_filler.current;
-  if (!c || start(c) + (need - sizeof(ArenaHeader)) > c->end) {
+  if (!c || start(c) + body > reinterpret_cast<uintptr_t>(c->end)) {
     ArenaChunk* fresh = NewChunk();  // may throw; the old chunk stays current until it succeeds
     if (c) ReleaseChunk(c);
     c = t_filler.current = fresh;
   }
-  char* object = start(c);
+  char* object = c->next + (start(c) - reinterpret_cast<uintptr_t>(c->next));
   char* p = object - sizeof(ArenaHeader);
-  c->next = object + (need - sizeof(ArenaHeader));
+  c->next = object + body;
   c->live.fetch_add(1, std::memory_order_relaxed);
   SF_ARENA_UNPOISON(p, need);
   auto* h = reinterpret_cast<ArenaHeader*>(p);
