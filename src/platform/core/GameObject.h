@@ -136,7 +136,9 @@ private:
       c->gameObject()->template CollectInChildren<T>(out, includeInactive);
   }
 
-  std::string name_;
+  // Laid out for the frame: an object starts on a cache line of its own (ObjectArena), whose
+  // first line then holds what behaviours ask of their object most (tag, layer, active), the
+  // third the pose.
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
@@ -146,6 +148,7 @@ private:
   bool persistent_ = false;   // survives scene loads (root objects only)
   bool registered_ = false;   // known to the world's lists
   World* world_ = nullptr;
+  std::string name_;
   Transform transform_{this};
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

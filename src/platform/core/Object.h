@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/ObjectArena.h"
+
 namespace sf {
 
 class Object;
@@ -18,9 +20,12 @@ class Object;
 namespace detail {
 
 /// Shared between an object and the Refs to it; the object clears `target` when it goes.
+/// Kept in the object arena, next to the object it was made with.
 struct RefBlock {
   Object* target = nullptr;
   uint32_t refs = 0;
+  static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+  static void operator delete(void* p) noexcept { ObjectArena::Free(p); }
 };
 
 void Retain(RefBlock* b);
@@ -71,6 +76,10 @@ public:
   uint64_t instanceId() const { return id_; }
   /// True after the object has been removed from its world (it is about to be freed).
   bool isDestroyed() const { return block_ == nullptr || block_->target == nullptr; }
+
+  /// Objects are laid out in creation order (see ObjectArena).
+  static void* operator new(std::size_t bytes) { return ObjectArena::Allocate(bytes); }
+  static void operator delete(void* p) noexcept { ObjectArena::Free(p); }
 
 protected:
   /// Detaches every Ref: they read as none from now on. Called on removal.

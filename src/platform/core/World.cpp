@@ -459,7 +459,12 @@ void World::RunMoment(std::vector<Behaviour*>& list, bool Behaviour::*lacks, Cal
   // Behaviours made during the calls join the end of the list and wait for the next frame; the
   // ones found without the moment leave it afterwards, the others keeping their order.
   std::vector<size_t> gone;  // ascending
+  // With a thousand enemies the behaviours are not in the cache from one frame to the next: ask
+  // for a behaviour's first line a few visits ahead, so that it arrives while the ones before it
+  // run instead of each visit waiting for its own.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0, n = list.size(); i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
     Behaviour* b = list[i];
     if (b->*lacks || !b->started_ || !b->enabled_ || b->pendingDestroy_ || !b->ownerActive_) continue;
     call(b);
