@@ -1,13 +1,22 @@
 #pragma once
-// The figures of a long run, one line every so many seconds of play (unscaled game time: at the
-// headless 1/60 s step a minute is 3,600 frames), for watching memory and speed over an hour:
-//   "Stats: frame 3600, 60.0 s of play, scene 'Main_Scene 1', resident 51234 kB, anonymous
-//    36100 kB, heap 30120 kB, 5387 objects, frame time median 0.950 ms, slowest 12.31 ms"
-// The frame time is the wall time of one frame (the world's step, and in a window its drawing),
-// the median over the frames since the last line. Of the resident memory, the anonymous part is the
+// The figures of a long run, for watching memory and speed over an hour: one line every so many
+// seconds of play (unscaled game time: at the headless 1/60 s step a minute is 3,600 frames),
+//   "Stats: frame 3600, 60.0 s of play, every 60 s, scene 'Main_Scene 1', level 2, resident
+//    51234 kB, anonymous 36100 kB, heap 30120 kB, 5387 objects, frame time median 0.950 ms,
+//    slowest 12.31 ms"
+// and one more at the same point of every level played, kSettleFrames frames after its intro
+// closed (the scene built, the robot's camera on, every enemy still there):
+//   "Stats: frame 4310, 71.8 s of play, 180 frames into the level, scene 'Main_Scene 1', level 3, ..."
+// What the scene holds differs from level to level by several MB, so a minute's line depends on
+// the level that happens to be on screen; two lines of the same level compare like with like.
+// The level is the one played (the profile's "level"); "free mode" for the free mode's run and
+// "no level" off the level's scene. The frame time is the wall time of one frame (the world's
+// step, and in a window its drawing), the median over the frames since the last line of the same
+// kind (for a level's line: its kSettleFrames frames). Of the resident memory, the anonymous part is the
 // process's own data (the rest are pages of the program and its libraries, which the system drops
 // and reads back as it needs); the heap is what the program holds allocated (memory the allocator
 // keeps for reuse is resident but not heap).
+#include <cstdint>
 #include <string>
 
 #include "app/desktop/FrameTimeStats.h"
@@ -20,14 +29,20 @@ namespace sf::app {
 
 class RunStats {
 public:
-  /// A line every `secondsPerLine` seconds of play; 0 never prints.
+  /// Frames of play after a level's intro closed before its line is taken.
+  static constexpr int kSettleFrames = 180;
+
+  /// A line every `secondsPerLine` seconds of play and one per level played; 0 never prints.
   explicit RunStats(double secondsPerLine);
 
-  /// One more frame, which took `wallSeconds`; once the next line is due it goes to stdout.
+  /// One more frame, which took `wallSeconds`; a line that is due goes to stdout.
   void AddFrame(const World& world, double wallSeconds);
 
-  /// The line for the frames kept since the last one (what AddFrame prints).
-  std::string Line(const World& world) const;
+  /// The line taken now for `why` ("every 60 s"), with the frame times in `times`.
+  std::string Line(const World& world, const std::string& why, const desktop::FrameTimeStats& times) const;
+
+  /// "level 3", "free mode" or "no level": the level on screen in `world`.
+  static std::string LevelOnScreen(const World& world);
 
   /// This process's resident memory in kilobytes, all of it or (`anonymous`) its own data only;
   /// -1 where the system does not tell.
@@ -39,7 +54,10 @@ private:
   double every_;                 // seconds of play between two lines
   double due_;                   // the play time (Time::unscaledTime) of the next line
   long long frames_ = 0;         // frames added since the run began
-  desktop::FrameTimeStats times_{0};  // wall seconds of the frames since the last line (all kept)
+  desktop::FrameTimeStats times_{0};  // wall seconds of the frames since the last timed line (all kept)
+  uint64_t level_ = 0;           // instance id of the level manager last seen; 0 before the first level
+  int levelFrames_ = -1;         // frames of that level since its intro closed; -1 before, -2 once its line is out
+  desktop::FrameTimeStats levelTimes_{0};  // wall seconds of those frames
 };
 
 }  // namespace sf::app
