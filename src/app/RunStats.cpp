@@ -72,8 +72,8 @@ void RunStats::AddFrame(const World& world, double wallSeconds) {
   if (every_ <= 0.0) return;
   ++frames_;
   times_.Add(wallSeconds);
-  // The level's line: kSettleFrames frames after its intro closed, once per level played (a
-  // replay is a new level manager).
+  // A level's two lines: kSettleFrames frames after its intro closed, and at its end with the
+  // frame times of all its play. A replay is a new level manager.
   const MyGameManager* gm = MyGameManager::Instance.get();
   if (gm && world.activeSceneName() == MyGameManager::kGameplayScene) {
     if (gm->instanceId() != level_) {
@@ -85,9 +85,9 @@ void RunStats::AddFrame(const World& world, double wallSeconds) {
       levelFrames_ = 0;  // the frame that closed the intro is not one of its frames of play
     } else if (levelFrames_ >= 0) {
       levelTimes_.Add(wallSeconds);
-      if (++levelFrames_ == kSettleFrames) {
-        std::printf("%s\n", Line(world, std::to_string(kSettleFrames) + " frames into the level", levelTimes_).c_str());
-        std::fflush(stdout);
+      if (++levelFrames_ == kSettleFrames) Print(Line(world, std::to_string(kSettleFrames) + " frames into the level", levelTimes_));
+      if (MyGameManager::GameEnd) {
+        Print(Line(world, "end of the level", levelTimes_));
         levelFrames_ = -2;
       }
     }
@@ -97,9 +97,13 @@ void RunStats::AddFrame(const World& world, double wallSeconds) {
   while (due_ <= Time::unscaledTime() + 1e-6) due_ += every_;
   char why[48];
   std::snprintf(why, sizeof why, "every %g s", every_);
-  std::printf("%s\n", Line(world, why, times_).c_str());
-  std::fflush(stdout);  // a watcher reads the lines as they come
+  Print(Line(world, why, times_));
   times_.Clear();
+}
+
+void RunStats::Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);  // a watcher reads the lines as they come
 }
 
 }  // namespace sf::app

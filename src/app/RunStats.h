@@ -4,15 +4,17 @@
 //   "Stats: frame 3600, 60.0 s of play, every 60 s, scene 'Main_Scene 1', level 2, resident
 //    51234 kB, anonymous 36100 kB, heap 30120 kB, 5387 objects, frame time median 0.950 ms,
 //    slowest 12.31 ms"
-// and one more at the same point of every level played, kSettleFrames frames after its intro
-// closed (the scene built, the robot's camera on, every enemy still there):
+// and two for every level played: at the same point of each, kSettleFrames frames after its intro
+// closed (the scene built, the robot's camera on, every enemy still there),
 //   "Stats: frame 4310, 71.8 s of play, 180 frames into the level, scene 'Main_Scene 1', level 3, ..."
+// and at its end (won or lost), with the frame times of all its play since the intro closed:
+//   "Stats: frame 6912, 115.2 s of play, end of the level, scene 'Main_Scene 1', level 3, ..."
 // What the scene holds differs from level to level by several MB, so a minute's line depends on
 // the level that happens to be on screen; two lines of the same level compare like with like.
 // The level is the one played (the profile's "level"); "free mode" for the free mode's run and
 // "no level" off the level's scene. The frame time is the wall time of one frame (the world's
-// step, and in a window its drawing), the median over the frames since the last line of the same
-// kind (for a level's line: its kSettleFrames frames). Of the resident memory, the anonymous part is the
+// step, and in a window its drawing), the median over the frames since the last minute's line, or
+// for a level's lines over its frames of play so far. Of the resident memory, the anonymous part is the
 // process's own data (the rest are pages of the program and its libraries, which the system drops
 // and reads back as it needs); the heap is what the program holds allocated (memory the allocator
 // keeps for reuse is resident but not heap).
@@ -51,12 +53,14 @@ public:
   static long HeapKilobytes();
 
 private:
+  static void Print(const std::string& line);
+
   double every_;                 // seconds of play between two lines
   double due_;                   // the play time (Time::unscaledTime) of the next line
   long long frames_ = 0;         // frames added since the run began
   desktop::FrameTimeStats times_{0};  // wall seconds of the frames since the last timed line (all kept)
   uint64_t level_ = 0;           // instance id of the level manager last seen; 0 before the first level
-  int levelFrames_ = -1;         // frames of that level since its intro closed; -1 before, -2 once its line is out
+  int levelFrames_ = -1;         // frames of that level since its intro closed; -1 before, -2 after its end
   desktop::FrameTimeStats levelTimes_{0};  // wall seconds of those frames
 };
 

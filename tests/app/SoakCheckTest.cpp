@@ -3,6 +3,7 @@
 // a different time a frame, so that only samples of the same level say whether the run grew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -26,9 +27,8 @@ const std::map<int, std::pair<long, double>> kLevels = {
 // growing or slowing down.
 const std::vector<std::pair<double, int>> kReplaysLate = {{0.3, 1}, {1.2, 2}, {1.9, 2}, {2.8, 3}, {3.6, 4}, {4.4, 4},
                                                            {5.3, 5}, {6.1, 5}, {7.0, 1}, {7.7, 2}, {8.4, 2}, {9.3, 3}};
-// The same run with no level played twice after minute 5.
-const std::vector<std::pair<double, int>> kNoReplayLate = {{0.3, 1}, {1.2, 2}, {1.9, 2}, {2.8, 3}, {3.6, 4},
-                                                            {4.4, 4}, {5.3, 5}, {7.0, 1}, {7.7, 2}, {9.3, 3}};
+// A slow run: after minute 5 only level 5, played once and never before.
+const std::vector<std::pair<double, int>> kNoReplayLate = {{0.3, 1}, {1.5, 2}, {2.8, 3}, {4.4, 4}, {6.5, 5}};
 
 struct SoakRun {
   const char* what;
@@ -50,23 +50,30 @@ std::string Line(double minute, const std::string& why, int level, long own, dou
   return line;
 }
 
-// The game's output for `run`: a level's line at each start, a minute's line with the level then on
-// screen, and a bot line per level end.
+// The game's output for `run`: a level's line at each start and at its end (a little before the
+// next start), a bot line after each end, and a minute's line with the level then on screen.
 std::string GameOut(const SoakRun& run) {
   auto own = [&](int level, double minute) { return kLevels.at(level).first + static_cast<long>(run.leakKbPerMinute * minute); };
   auto ms = [&](int level, double minute) { return kLevels.at(level).second * (1.0 + run.slowdownPerMinute * minute); };
-  std::string out;
-  size_t next = 0;
-  int onScreen = 1;
-  for (int m = 1; m <= run.minutes; ++m) {
-    for (; next < run.starts->size() && (*run.starts)[next].first < m; ++next) {
-      const auto [minute, level] = (*run.starts)[next];
-      if (run.levelEnds && next > 0) out += "Bot: level " + std::to_string(onScreen) + ", won, 100.0 s left of 180 s (55 %)\n";
-      out += Line(minute, "180 frames into the level", level, own(level, minute), ms(level, minute));
-      onScreen = level;
-    }
-    out += Line(m, "every 60 s", onScreen, own(onScreen, m), ms(onScreen, m));
+  std::vector<std::pair<double, std::string>> lines;
+  const auto& starts = *run.starts;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const auto [minute, level] = starts[i];
+    lines.emplace_back(minute, Line(minute, "180 frames into the level", level, own(level, minute), ms(level, minute)));
+    const double end = i + 1 < starts.size() ? starts[i + 1].first - 0.1 : minute + 0.5;
+    lines.emplace_back(end, Line(end, "end of the level", level, own(level, end), ms(level, end)));
+    if (run.levelEnds) lines.emplace_back(end, "Bot: level " + std::to_string(level) + ", won, 100.0 s left of 180 s (55 %)\n");
   }
+  for (int m = 1; m <= run.minutes; ++m) {
+    int onScreen = starts.front().second;
+    for (const auto& [minute, level] : starts)
+      if (minute < m) onScreen = level;
+    lines.emplace_back(m, Line(m, "every 60 s", onScreen, own(onScreen, m), ms(onScreen, m)));
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& [minute, text] : lines)
+    if (minute <= run.minutes) out += text;
   return out;
 }
 
@@ -86,7 +93,7 @@ TEST(SoakCheckTest, ComparesEachLevelWithItself) {
       {.what = "levels of different sizes and speeds, nothing growing"},
       {.what = "a slow rise within the allowance", .leakKbPerMinute = 100},
       {.what = "a leak of 300 kB a minute", .leakKbPerMinute = 300, .failure = "FAIL memory"},
-      {.what = "no level played twice after minute 5", .starts = &kNoReplayLate, .failure = "FAIL memory: no level was sampled twice"},
+      {.what = "no level played twice from before minute 5 on", .starts = &kNoReplayLate, .failure = "FAIL memory: no level was sampled twice"},
       {.what = "the same level 2 % slower each minute", .slowdownPerMinute = 0.02, .failure = "FAIL frame time"},
       {.what = "an error in the log", .errorInLog = true, .failure = "FAIL errors in the log: 1"},
       {.what = "a minute missing", .minutes = 9, .failure = "FAIL: 9 of 10 minutes"},
