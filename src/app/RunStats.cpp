@@ -72,23 +72,29 @@ void RunStats::AddFrame(const World& world, double wallSeconds) {
   if (every_ <= 0.0) return;
   ++frames_;
   times_.Add(wallSeconds);
-  // A level's two lines: kSettleFrames frames after its intro closed, and at its end with the
+  // A level's two lines: kSettleSeconds of play after its intro closed, and at its end with the
   // frame times of all its play. A replay is a new level manager.
   const MyGameManager* gm = MyGameManager::Instance.get();
   if (gm && world.activeSceneName() == MyGameManager::kGameplayScene) {
     if (gm->instanceId() != level_) {
       level_ = gm->instanceId();
-      levelFrames_ = -1;
+      levelPhase_ = kBeforeIntroClosed;
       levelTimes_.Clear();
     }
-    if (levelFrames_ == -1 && gm->introDone()) {
-      levelFrames_ = 0;  // the frame that closed the intro is not one of its frames of play
-    } else if (levelFrames_ >= 0) {
+    if (levelPhase_ == kBeforeIntroClosed && gm->introDone()) {
+      levelPhase_ = kPlaying;  // the frame that closed the intro is not one of its frames of play
+      introClosedAt_ = Time::unscaledTime();
+    } else if (levelPhase_ == kPlaying || levelPhase_ == kSampled) {
       levelTimes_.Add(wallSeconds);
-      if (++levelFrames_ == kSettleFrames) Print(Line(world, std::to_string(kSettleFrames) + " frames into the level", levelTimes_));
+      if (levelPhase_ == kPlaying && Time::unscaledTime() - introClosedAt_ >= kSettleSeconds - 1e-6) {
+        char why[48];
+        std::snprintf(why, sizeof why, "%g s into the level", kSettleSeconds);
+        Print(Line(world, why, levelTimes_));
+        levelPhase_ = kSampled;
+      }
       if (MyGameManager::GameEnd) {
         Print(Line(world, "end of the level", levelTimes_));
-        levelFrames_ = -2;
+        levelPhase_ = kEnded;
       }
     }
   }

@@ -48,7 +48,7 @@ TEST(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
   }
   // And one line at the same point of each level played, which says the level: the one that the
   // bot's result line then names.
-  const auto starts = All(run.out, std::regex(R"(Stats: frame [0-9]+, [0-9.]+ s of play, 180 frames into the level, scene 'Main_Scene 1', level ([0-9]+), resident [0-9]+ kB, )"));
+  const auto starts = All(run.out, std::regex(R"(Stats: frame [0-9]+, [0-9.]+ s of play, 3 s into the level, scene 'Main_Scene 1', level ([0-9]+), resident [0-9]+ kB, )"));
   ASSERT_GE(starts.size(), ends.size()) << run.out;
   for (size_t i = 0; i < ends.size(); ++i) EXPECT_EQ(starts[i][1], ends[i][1]) << "level start " << i << ": " << run.out;
 }

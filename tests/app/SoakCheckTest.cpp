@@ -59,7 +59,7 @@ std::string GameOut(const SoakRun& run) {
   const auto& starts = *run.starts;
   for (size_t i = 0; i < starts.size(); ++i) {
     const auto [minute, level] = starts[i];
-    lines.emplace_back(minute, Line(minute, "180 frames into the level", level, own(level, minute), ms(level, minute)));
+    lines.emplace_back(minute, Line(minute, "3 s into the level", level, own(level, minute), ms(level, minute)));
     const double end = i + 1 < starts.size() ? starts[i + 1].first - 0.1 : minute + 0.5;
     lines.emplace_back(end, Line(end, "end of the level", level, own(level, end), ms(level, end)));
     if (run.levelEnds) lines.emplace_back(end, "Bot: level " + std::to_string(level) + ", won, 100.0 s left of 180 s (55 %)\n");
