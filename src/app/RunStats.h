@@ -17,10 +17,10 @@
 // The level is the one played (the profile's "level"); "free mode" for the free mode's run and
 // "no level" off the level's scene. The frame time is the wall time of one frame (the world's
 // step, and in a window its drawing), the median over the frames since the last minute's line, or
-// for a level's lines over its frames of play so far. Of the resident memory, the anonymous part is the
-// process's own data (the rest are pages of the program and its libraries, which the system drops
-// and reads back as it needs); the heap is what the program holds allocated (memory the allocator
-// keeps for reuse is resident but not heap).
+// for a level's lines over its frames of play so far. Of the resident memory, the anonymous part
+// is the process's own data (the rest are pages of the program and its libraries, which the
+// system drops and reads back as it needs); the heap is what the program holds allocated (memory
+// the allocator keeps for reuse is resident but not heap).
 #include <cstdint>
 #include <string>
 
