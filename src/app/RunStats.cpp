@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include "level/MyGameManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -41,7 +42,14 @@ long RunStats::HeapKilobytes() {
 #endif
 }
 
-std::string RunStats::Line(const World& world) const {
+std::string RunStats::LevelOnScreen(const World& world) {
+  const MyGameManager* gm = MyGameManager::Instance.get();
+  if (!gm || world.activeSceneName() != MyGameManager::kGameplayScene) return "no level";
+  if (gm->mode() == 1) return "free mode";
+  return "level " + std::to_string(gm->playedLevel());
+}
+
+std::string RunStats::Line(const World& world, const std::string& why, const desktop::FrameTimeStats& times) const {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   // Free pages the allocator keeps in its arenas (one per thread that allocated: llvmpipe's
   // raster threads and ours) count as the process's own until handed back, and how many it keeps
@@ -50,12 +58,13 @@ std::string RunStats::Line(const World& world) const {
   // game holds, so a sample measures what a leak would grow.
   malloc_trim(0);
 #endif
-  const double median = times_.Median(), slowest = times_.Percentile(1.0);
-  char line[400];
+  const double median = times.Median(), slowest = times.Percentile(1.0);
+  char line[480];
   std::snprintf(line, sizeof line,
-                "Stats: frame %lld, %.1f s of play, scene '%s', resident %ld kB, anonymous %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
-                frames_, Time::unscaledTime(), world.activeSceneName().c_str(), ResidentKilobytes(), ResidentKilobytes(true), HeapKilobytes(), world.AllObjects().size(),
-                median * 1000.0, slowest * 1000.0);
+                "Stats: frame %lld, %.1f s of play, %s, scene '%s', %s, resident %ld kB, anonymous %ld kB, heap %ld kB, %zu objects, frame time median %.3f ms, slowest %.2f ms",
+                frames_, Time::unscaledTime(), why.c_str(), world.activeSceneName().c_str(), LevelOnScreen(world).c_str(),
+                ResidentKilobytes(), ResidentKilobytes(true), HeapKilobytes(), world.AllObjects().size(), median * 1000.0,
+                slowest * 1000.0);
   return line;
 }
 
@@ -63,12 +72,44 @@ void RunStats::AddFrame(const World& world, double wallSeconds) {
   if (every_ <= 0.0) return;
   ++frames_;
   times_.Add(wallSeconds);
+  // A level's two lines: kSettleSeconds of play after its intro closed, and at its end with the
+  // frame times of all its play. A replay is a new level manager.
+  const MyGameManager* gm = MyGameManager::Instance.get();
+  if (gm && world.activeSceneName() == MyGameManager::kGameplayScene) {
+    if (gm->instanceId() != level_) {
+      level_ = gm->instanceId();
+      levelPhase_ = kBeforeIntroClosed;
+      levelTimes_.Clear();
+    }
+    if (levelPhase_ == kBeforeIntroClosed && gm->introDone()) {
+      levelPhase_ = kPlaying;  // the frame that closed the intro is not one of its frames of play
+      introClosedAt_ = Time::unscaledTime();
+    } else if (levelPhase_ == kPlaying || levelPhase_ == kSampled) {
+      levelTimes_.Add(wallSeconds);
+      if (levelPhase_ == kPlaying && Time::unscaledTime() - introClosedAt_ >= kSettleSeconds - 1e-6) {
+        char why[48];
+        std::snprintf(why, sizeof why, "%g s into the level", kSettleSeconds);
+        Print(Line(world, why, levelTimes_));
+        levelPhase_ = kSampled;
+      }
+      if (MyGameManager::GameEnd) {
+        Print(Line(world, "end of the level", levelTimes_));
+        levelPhase_ = kEnded;
+      }
+    }
+  }
   // A hair of slack: 3,600 steps of a float 1/60 s may sum to a whisker under 60 s.
   if (Time::unscaledTime() < due_ - 1e-6) return;
   while (due_ <= Time::unscaledTime() + 1e-6) due_ += every_;
-  std::printf("%s\n", Line(world).c_str());
-  std::fflush(stdout);  // a watcher reads the lines as they come
+  char why[48];
+  std::snprintf(why, sizeof why, "every %g s", every_);
+  Print(Line(world, why, times_));
   times_.Clear();
+}
+
+void RunStats::Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);  // a watcher reads the lines as they come
 }
 
 }  // namespace sf::app

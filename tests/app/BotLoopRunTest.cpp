@@ -38,14 +38,19 @@ TEST(BotLoopRunTest, PlaysOnThroughTwoLevelEnds) {
   EXPECT_GE(std::stoi(summary[2]) + std::stoi(summary[3]), 2) << "each level end was left by a press";
   EXPECT_EQ(run.out.find("unfinished"), std::string::npos) << "playing on, the run reports level ends, not one level";
 
-  const auto minutes = All(run.out, std::regex(R"(Stats: frame ([0-9]+), [0-9.]+ s of play, scene '[^']+', resident ([0-9]+) kB, anonymous [0-9]+ kB, heap -?[0-9]+ kB, ([0-9]+) objects, frame time median [0-9.]+ ms)"));
+  const auto minutes = All(run.out, std::regex(R"(Stats: frame ([0-9]+), [0-9.]+ s of play, every 60 s, scene '[^']+', (level [0-9]+|no level), resident ([0-9]+) kB, anonymous [0-9]+ kB, heap -?[0-9]+ kB, ([0-9]+) objects, frame time median [0-9.]+ ms)"));
   ASSERT_EQ(minutes.size(), 2u) << "one line a minute (3,600 frames): " << run.out;
   EXPECT_EQ(minutes[0][1], "3600");
   EXPECT_EQ(minutes[1][1], "7200");
   for (const auto& m : minutes) {
-    EXPECT_GT(std::stol(m[2]), 1000) << "resident memory in kB";
-    EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_GT(std::stol(m[3]), 1000) << "resident memory in kB";
+    EXPECT_GT(std::stoi(m[4]), 0);
   }
+  // And one line at the same point of each level played, which says the level: the one that the
+  // bot's result line then names.
+  const auto starts = All(run.out, std::regex(R"(Stats: frame [0-9]+, [0-9.]+ s of play, 3 s into the level, scene 'Main_Scene 1', level ([0-9]+), resident [0-9]+ kB, )"));
+  ASSERT_GE(starts.size(), ends.size()) << run.out;
+  for (size_t i = 0; i < ends.size(); ++i) EXPECT_EQ(starts[i][1], ends[i][1]) << "level start " << i << ": " << run.out;
 }
 
 // A run that never gets through one level has nothing to show for playing on and fails.
