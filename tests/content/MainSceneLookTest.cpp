@@ -34,11 +34,7 @@ namespace fs = std::filesystem;
 using MainSceneLookTest = test::SceneLookTest;
 
 TEST_F(MainSceneLookTest, RobotCarAndFlyingCarInTheCity) {
-  Preferences* p = Preferences::Instance();
-  p->SetGameMode(2);
-  p->SetLevel(1);
-  p->SetItemselected(1);
-  PreferencesStore::Shared().SetInt("TutOnce", 1);
+  StoreProfile(2, 1, 1);
   ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
   Run(90);
   const auto intro = Shot("level-intro.png");

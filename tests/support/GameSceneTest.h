@@ -100,14 +100,19 @@ protected:
     ASSERT_TRUE(world->Click("GameCanvas/InstructionPanel/btn_Done"));
     Run(2);
   }
-  /// A fresh world on a stored profile (game mode, level, rig; the tutorial already seen) with
-  /// "Main_Scene 1" loaded and the briefing closed; `gm` is its manager.
-  void PlayPastBriefing(int gameMode, int level, int rig) {
+  /// Stores the profile a player has on the way into a level: game mode, level, rig, and the
+  /// tutorial already seen.
+  static void StoreProfile(int gameMode, int level, int rig) {
     Preferences* p = Preferences::Instance();
     p->SetGameMode(gameMode);
     p->SetLevel(level);
     p->SetItemselected(rig);
     PreferencesStore::Shared().SetInt("TutOnce", 1);
+  }
+  /// A fresh world on a stored profile (StoreProfile) with "Main_Scene 1" loaded and the
+  /// briefing closed; `gm` is its manager.
+  void PlayPastBriefing(int gameMode, int level, int rig) {
+    StoreProfile(gameMode, level, rig);
     StartScene();
     CloseBriefing();
   }

@@ -104,11 +104,7 @@ protected:
 };
 
 TEST_F(MinimapCacheWindowTest, KeptPictureShowsWhatAFreshDrawingShows) {
-  Preferences* p = Preferences::Instance();
-  p->SetGameMode(2);
-  p->SetLevel(1);
-  p->SetItemselected(1);
-  PreferencesStore::Shared().SetInt("TutOnce", 1);
+  StoreProfile(2, 1, 1);
   ASSERT_TRUE(world->LoadSceneNow("Main_Scene 1"));
   Run(60);
   ExpectSameMap("start");
