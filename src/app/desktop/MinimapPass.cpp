@@ -331,31 +331,34 @@ void MinimapPass::DrawGroundAndBatches(Renderer& r, const RenderFrame& f, const 
   triangles += r.DrawBatches(batches, r.meshProgram_);
 }
 
-void MinimapPass::Draw(Renderer& r, const RenderFrame& f) {
-  if (!active_) return;
+void MinimapPass::DrawKept(Renderer& r, const RenderFrame& f) {
+  if (!active_ || !(rebuild_ || !repairs_.empty())) return;
   glDisable(GL_SCISSOR_TEST);
   glClearColor(kMapBackground.x, kMapBackground.y, kMapBackground.z, 1.f);
   int cacheTriangles = 0;
-  if (rebuild_ || !repairs_.empty()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
-    glViewport(0, 0, cache_.width, cache_.height);
-    const glm::mat4 vp = Projection(GridArea(cacheX_, cacheY_, cache_.width, cache_.height), f.ground.height);
-    const glm::vec2 centre((static_cast<float>(cacheX_) + cache_.width * 0.5f) / density_,
-                           (static_cast<float>(cacheY_) + cache_.height * 0.5f) / density_);
-    const float extent = static_cast<float>(std::max(cache_.width, cache_.height)) / density_;
-    if (rebuild_) {
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      DrawGroundAndBatches(r, f, vp, centre, extent, full_, cacheTriangles);
-    }
-    glEnable(GL_SCISSOR_TEST);
-    for (const Repair& p : repairs_) {
-      glScissor(p.x, p.y, p.width, p.height);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      DrawGroundAndBatches(r, f, vp, centre, extent, p.batches, cacheTriangles);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, cache_.fbo);
+  glViewport(0, 0, cache_.width, cache_.height);
+  const glm::mat4 vp = Projection(GridArea(cacheX_, cacheY_, cache_.width, cache_.height), f.ground.height);
+  const glm::vec2 centre((static_cast<float>(cacheX_) + cache_.width * 0.5f) / density_,
+                         (static_cast<float>(cacheY_) + cache_.height * 0.5f) / density_);
+  const float extent = static_cast<float>(std::max(cache_.width, cache_.height)) / density_;
+  if (rebuild_) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawGroundAndBatches(r, f, vp, centre, extent, full_, cacheTriangles);
   }
+  glEnable(GL_SCISSOR_TEST);
+  for (const Repair& p : repairs_) {
+    glScissor(p.x, p.y, p.width, p.height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawGroundAndBatches(r, f, vp, centre, extent, p.batches, cacheTriangles);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
+void MinimapPass::Draw(Renderer& r, const RenderFrame& f) {
+  if (!active_) return;
+  glClearColor(kMapBackground.x, kMapBackground.y, kMapBackground.z, 1.f);
   glViewport(mapX_, mapY_, mapW_, mapH_);
   glScissor(mapX_, mapY_, mapW_, mapH_);
   glEnable(GL_SCISSOR_TEST);

@@ -38,7 +38,11 @@ public:
   /// Before the frame's instances are uploaded: follows the frame's meshes, decides what is drawn
   /// into the kept picture and what afresh, and appends those instances to the renderer's list.
   void Prepare(Renderer& r, const RenderFrame& f, const Letterbox& box);
-  /// After the world: brings the kept picture up to date and draws the map into the window.
+  /// After the upload, early in the frame: brings the kept picture up to date, so a software
+  /// rasteriser has drawn it long before Draw() copies from it (a draw that samples a picture
+  /// still being drawn waits for it there).
+  void DrawKept(Renderer& r, const RenderFrame& f);
+  /// After the world: draws the map into the window, from the kept picture where there is one.
   void Draw(Renderer& r, const RenderFrame& f);
   void Shutdown();
   /// Off: every mesh is drawn afresh every frame (the kept picture is dropped).

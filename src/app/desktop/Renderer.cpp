@@ -852,6 +852,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   glDisable(GL_BLEND);
 
   if (shadows) DrawShadowMap(shadowPlan, keptBatches, shadowBatches);
+  minimap_->DrawKept(*this, f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
