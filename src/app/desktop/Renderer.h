@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/desktop/DepthCopy.h"
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
@@ -141,6 +142,7 @@ private:
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;
   PictureCopy pictureCopy_;
+  DepthCopy depthCopy_;  ///< the kept shadow map's copies, when the driver can run its shader
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;
