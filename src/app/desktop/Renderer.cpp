@@ -270,13 +270,12 @@ void Renderer::Shutdown() {
   glDeleteVertexArrays(3, vaos);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowTexture_);
-  for (int i = 0; i < 2; ++i) {
-    if (!keptFbo_[i]) continue;
-    glDeleteFramebuffers(1, &keptFbo_[i]);
-    glDeleteTextures(1, &keptTexture_[i]);
-    keptFbo_[i] = keptTexture_[i] = 0;
+  if (keptFbo_) {
+    glDeleteFramebuffers(1, &keptFbo_);
+    glDeleteTextures(1, &keptTexture_);
   }
-  keptSize_ = keptCurrent_ = 0;
+  keptFbo_ = keptTexture_ = 0;
+  keptSize_ = 0;
   shadowCache_.Forget();
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
@@ -721,37 +720,33 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
 void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
 
 void Renderer::EnsureKeptShadowMap() {
-  // With the copy shader there are two: last frame's, and this frame's made from it (see
-  // DrawShadowMap); the blits need one.
-  const int maps = depthCopy_.Ready() ? 2 : 1;
-  if (keptFbo_[maps - 1] && keptSize_ == shadowSize_) return;
-  for (int i = 0; i < maps; ++i) {
-    if (!keptFbo_[i]) {
-      glGenTextures(1, &keptTexture_[i]);
-      glGenFramebuffers(1, &keptFbo_[i]);
-    }
-    glBindTexture(GL_TEXTURE_2D, keptTexture_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_[i]);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, keptTexture_[i], 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+  if (keptFbo_ && keptSize_ == shadowSize_) return;
+  if (!keptFbo_) {
+    glGenTextures(1, &keptTexture_);
+    glGenFramebuffers(1, &keptFbo_);
   }
+  glBindTexture(GL_TEXTURE_2D, keptTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, keptTexture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
   keptSize_ = shadowSize_;
-  keptCurrent_ = 0;
   shadowCache_.Forget();
 }
 
-int Renderer::DrawKeptInto(unsigned fbo, const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept) {
+void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
+                             const std::vector<Batch>& drawn) {
   const int n = shadowSize_;
-  const bool whole = plan.action == ShadowCasterCache::Action::Redraw;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  const bool keeping = n <= kMaxKeptShadowMap;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, n, n);
   glDisable(GL_SCISSOR_TEST);
-  if (whole) {
+  work_.Begin(GpuWorkCounter::kShadowMap);
+  if (!keeping || plan.action == ShadowCasterCache::Action::Redraw) {
     glClear(GL_DEPTH_BUFFER_BIT);
   } else {
     // The kept map, slid by the texels the box moved; the strips it leaves open are drawn below.
@@ -759,59 +754,40 @@ int Renderer::DrawKeptInto(unsigned fbo, const ShadowCasterCache::Plan& plan, co
     const int x0 = std::max(s.x, 0), x1 = n + std::min(s.x, 0), y0 = std::max(s.y, 0), y1 = n + std::min(s.y, 0);
     if (depthCopy_.Ready()) {
       // A draw, so the copy runs on the raster threads instead of holding this thread.
-      depthCopy_.Draw(keptTexture_[keptCurrent_], x0 - s.x, y0 - s.y, x1 - x0, y1 - y0, s, kDepthCopyUnit);
+      depthCopy_.Draw(keptTexture_, x0 - s.x, y0 - s.y, x1 - x0, y1 - y0, s, kDepthCopyUnit);
       glViewport(0, 0, n, n);
       glEnable(GL_CULL_FACE);
     } else {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_[keptCurrent_]);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
       glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     }
   }
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   depthProgram_.Use();
   depthProgram_.Set("uLightViewProj", lightViewProj_);
-  int triangles = 0;
-  if (!whole) glEnable(GL_SCISSOR_TEST);
-  for (const glm::ivec4& strip : plan.strips) {
-    if (!whole) {
-      glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
-      glClear(GL_DEPTH_BUFFER_BIT);
+  if (keeping && !plan.strips.empty()) {
+    const bool whole = plan.action == ShadowCasterCache::Action::Redraw;
+    if (!whole) glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& strip : plan.strips) {
+      if (!whole) {
+        glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
+        glClear(GL_DEPTH_BUFFER_BIT);
+      }
+      stats_.shadowTriangles += DrawBatches(kept, depthProgram_);
     }
-    triangles += DrawBatches(kept, depthProgram_);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  return triangles;
-}
-
-void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
-                             const std::vector<Batch>& drawn) {
-  const int n = shadowSize_;
-  work_.Begin(GpuWorkCounter::kShadowMap);
-  if (n > kMaxKeptShadowMap) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, n, n);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.f);
-    depthProgram_.Use();
-    depthProgram_.Set("uLightViewProj", lightViewProj_);
-  } else if (depthCopy_.Ready() && !plan.strips.empty()) {
-    // The map of what stands still is made anew beside last frame's, as the sampled map is: both
-    // are last frame's slid, with the strips drawn. So each copy reads a map finished a frame ago,
-    // where copying the sampled map into the kept one after its strips would read a map still
-    // being drawn, and a software rasteriser makes this thread wait for it to be done.
-    const int next = 1 - keptCurrent_;
-    DrawKeptInto(keptFbo_[next], plan, kept);
-    stats_.shadowTriangles += DrawKeptInto(shadowFbo_, plan, kept);
-    keptCurrent_ = next;
-  } else {
-    stats_.shadowTriangles += DrawKeptInto(shadowFbo_, plan, kept);
-    if (!plan.strips.empty()) {
-      // What stands still, kept for the next frames before the moving casters are drawn over it.
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_[keptCurrent_]);
+    // What stands still, kept for the next frames before the moving casters are drawn over it.
+    if (depthCopy_.Ready()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
+      depthCopy_.Draw(shadowTexture_, 0, 0, n, n, {0, 0}, kDepthCopyUnit);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      depthProgram_.Use();
+    } else {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
       glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     }

@@ -119,10 +119,6 @@ private:
   void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
                      const std::vector<Batch>& drawn);
   void EnsureKeptShadowMap();
-  /// Into the depth framebuffer `fbo`: the kept map slid by the plan's shift (or cleared, when
-  /// the plan redraws it) and the plan's strips drawn with `kept`; returns their triangles.
-  /// Leaves the depth program in use with the polygon offset on.
-  int DrawKeptInto(unsigned fbo, const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept);
   /// Appends `inst` to the frame's instance list as the mesh shader reads it (for the minimap).
   void AppendInstance(const MeshInstance& inst);
   size_t InstanceCount() const;
@@ -163,9 +159,8 @@ private:
   glm::mat4 lightViewProj_{1.f};
   // The map of the casters that stand still, kept between frames (see ShadowCasterCache).
   ShadowCasterCache shadowCache_;
-  unsigned keptFbo_[2] = {0, 0}, keptTexture_[2] = {0, 0};  ///< the second only with the copy shader
+  unsigned keptFbo_ = 0, keptTexture_ = 0;
   int keptSize_ = 0;
-  int keptCurrent_ = 0;  ///< which of the two holds the map kept so far
   // Off-screen picture for resolution scales other than 1.
   unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
