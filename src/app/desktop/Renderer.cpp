@@ -54,9 +54,6 @@ constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
 // The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
 constexpr int kMaxKeptShadowMap = 2048;
-// The texture unit the kept shadow map's copies read through (the mesh shader's are 0 and 1, the
-// minimap's copy 2 and 3).
-constexpr int kDepthCopyUnit = 4;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -190,7 +187,6 @@ bool Renderer::Init() {
     Debug::LogError("The world renderer cannot start: its shaders failed (see above). The driver needs GLSL 3.30.");
     return false;
   }
-  depthCopy_.Init();  // without it the kept shadow map is copied with blits
   for (int p = 0; p < 5; ++p) {
     const auto primitive = static_cast<Primitive>(p);
     primitives_[p] = Upload(PrimitiveMesh::Build(primitive));
@@ -262,7 +258,6 @@ void Renderer::Shutdown() {
   ribbons_.Shutdown();
   minimap_->Shutdown();
   pictureCopy_.Shutdown();
-  depthCopy_.Shutdown();
   work_.Shutdown();
   const GLuint buffers[] = {instanceBuffer_, groundVbo_, particleQuad_, particleBuffer_};
   glDeleteBuffers(4, buffers);
@@ -752,16 +747,9 @@ void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vec
     // The kept map, slid by the texels the box moved; the strips it leaves open are drawn below.
     const glm::ivec2 s = plan.shift;
     const int x0 = std::max(s.x, 0), x1 = n + std::min(s.x, 0), y0 = std::max(s.y, 0), y1 = n + std::min(s.y, 0);
-    if (depthCopy_.Ready()) {
-      // A draw, so the copy runs on the raster threads instead of holding this thread.
-      depthCopy_.Draw(keptTexture_, x0 - s.x, y0 - s.y, x1 - x0, y1 - y0, s, kDepthCopyUnit);
-      glViewport(0, 0, n, n);
-      glEnable(GL_CULL_FACE);
-    } else {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-      glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   }
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
@@ -779,18 +767,9 @@ void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vec
     }
     glDisable(GL_SCISSOR_TEST);
     // What stands still, kept for the next frames before the moving casters are drawn over it.
-    if (depthCopy_.Ready()) {
-      glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
-      depthCopy_.Draw(shadowTexture_, 0, 0, n, n, {0, 0}, kDepthCopyUnit);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-      glEnable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      depthProgram_.Use();
-    } else {
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
-      glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
+    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   }
   stats_.shadowTriangles += DrawBatches(drawn, depthProgram_);
   work_.End();

@@ -10,7 +10,6 @@
 
 #include <glm/glm.hpp>
 
-#include "app/desktop/DepthCopy.h"
 #include "app/desktop/GlProgram.h"
 #include "app/desktop/GpuWorkCounter.h"
 #include "app/desktop/Letterbox.h"
@@ -142,7 +141,6 @@ private:
   GlProgram meshProgram_, depthProgram_, groundProgram_, skyProgram_, particleProgram_;
   RibbonPass ribbons_;
   PictureCopy pictureCopy_;
-  DepthCopy depthCopy_;  ///< the kept shadow map's copies, when the driver can run its shader
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;
