@@ -154,6 +154,21 @@ bool SweptBoxOutside(const glm::vec4 planes[6], const WorldBox& box, const glm::
   return false;
 }
 
+// True when the box from `centre - half` to `centre + half` in the object space of `m` lies wholly
+// outside one of the view's planes. Tighter than the bounding sphere for tall or long meshes: a
+// tower just beside the picture has its sphere in view but not one pixel.
+bool BoxOutside(const glm::vec4 planes[6], const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
+  const glm::vec3 c(m * glm::vec4(centre, 1.f));
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 n(planes[i]);
+    const float reach = std::abs(glm::dot(n, glm::vec3(m[0]))) * std::abs(half.x) +
+                        std::abs(glm::dot(n, glm::vec3(m[1]))) * std::abs(half.y) +
+                        std::abs(glm::dot(n, glm::vec3(m[2]))) * std::abs(half.z);
+    if (glm::dot(n, c) + planes[i].w < -reach) return true;
+  }
+  return false;
+}
+
 float MaxScale(const glm::mat4& m) {
   return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
@@ -344,7 +359,8 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const glm::vec3 centre(inst.world[3]);
     const float radius = mesh->radius * MaxScale(inst.world);
     const float distance = glm::length(centre - view.position);
-    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) {
+    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius) ||
+        BoxOutside(view.planes, inst.world, mesh->boxCentre, mesh->boxHalf)) {
       ++culled;
       continue;
     }

@@ -106,6 +106,26 @@ bool OcclusionBuffer::Project(const glm::vec3 corners[8], Projected& out) const 
   return true;
 }
 
+int OcclusionBuffer::FrontPlanes(const glm::mat3& linear, const glm::mat4& world, const glm::vec3& centre,
+                                 const glm::vec3& half, const Projected& p, glm::vec3 planes[3]) const {
+  const glm::mat3 normals = glm::inverseTranspose(linear);
+  int count = 0;
+  for (const BoxFace& face : kBoxFaces) {
+    glm::vec3 axis(0.f);
+    axis[face.axis] = face.sign;
+    const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
+    if (glm::dot(normals * axis, glm::vec3(viewer_) - viewer_.w * faceCentre) <= 0.f) continue;  // turned away
+    glm::vec2 s[4];
+    float d[4];
+    for (int c = 0; c < 4; ++c) {
+      s[c] = p.screen[face.corners[c]];
+      d[c] = p.depth[face.corners[c]];
+    }
+    if (count < 3 && DepthPlane(s, d, planes[count])) ++count;
+  }
+  return count;
+}
+
 bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half) {
   if (depth_.empty()) return false;
   const glm::mat3 linear(world);
@@ -118,26 +138,12 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
 
   // A ray through the box enters it on the last of the faces turned to the viewer that it
   // crosses: the visible depth along it is the largest of those faces' plane depths.
-  const glm::mat3 normals = glm::inverseTranspose(linear);
   glm::vec3 planes[3];
-  int planeCount = 0;
+  const int planeCount = FrontPlanes(linear, world, centre, half, p, planes);
   float nearest = kNothingCovers, farthest = -kNothingCovers;
   for (int i = 0; i < 8; ++i) {
     nearest = std::min(nearest, p.depth[i]);
     farthest = std::max(farthest, p.depth[i]);
-  }
-  for (const BoxFace& face : kBoxFaces) {
-    glm::vec3 axis(0.f);
-    axis[face.axis] = face.sign;
-    const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
-    if (glm::dot(normals * axis, glm::vec3(viewer_) - viewer_.w * faceCentre) <= 0.f) continue;  // turned away
-    glm::vec2 s[4];
-    float d[4];
-    for (int c = 0; c < 4; ++c) {
-      s[c] = p.screen[face.corners[c]];
-      d[c] = p.depth[face.corners[c]];
-    }
-    if (planeCount < 3 && DepthPlane(s, d, planes[planeCount])) ++planeCount;
   }
   if (planeCount == 0) return false;
 
@@ -198,16 +204,32 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
 bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half,
                              float margin) const {
   if (depth_.empty() || occluders_ == 0) return false;
+  const glm::vec3 size = glm::abs(half);
   glm::vec3 corners[8];
-  BoxCorners(world, centre, glm::abs(half), corners);
+  BoxCorners(world, centre, size, corners);
   Projected p;
   if (!Project(corners, p)) return false;
+  float nearest = p.depth[0], farthest = p.depth[0];
+  for (int i = 1; i < 8; ++i) {
+    nearest = std::min(nearest, p.depth[i]);
+    farthest = std::max(farthest, p.depth[i]);
+  }
+  // Where a line of sight meets the box it is no nearer than any of the box's faces turned to the
+  // viewer (it crosses all of their planes on its way in), so within a cell the box lies behind
+  // the largest of those planes' nearest depths over the cell: a long slab or a wide band of
+  // windows is judged by its depth where it is, not by its nearest corner everywhere.
+  const glm::mat3 linear(world);
+  glm::vec3 planes[3];
+  const int planeCount =
+      std::abs(glm::determinant(linear)) > 1e-9f && size.x > 0.f && size.y > 0.f && size.z > 0.f
+          ? FrontPlanes(linear, world, centre, size, p, planes)
+          : 0;
+  glm::vec2 hull[16];
+  const int n = ConvexHull(p.screen, hull);
   glm::vec2 lo = p.screen[0], hi = p.screen[0];
-  float nearest = p.depth[0];
   for (int i = 1; i < 8; ++i) {
     lo = glm::min(lo, p.screen[i]);
     hi = glm::max(hi, p.screen[i]);
-    nearest = std::min(nearest, p.depth[i]);
   }
   const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
   const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
@@ -215,9 +237,41 @@ bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, co
   const int y1 = std::min(height_, static_cast<int>(std::ceil(hi.y)));
   if (x1 <= x0 || y1 <= y0) return false;  // off the picture: the frustum test decides
   for (int y = y0; y < y1; ++y) {
+    // The hull's reach across this row of cells: its edges clipped to the row (a hair wider, so
+    // rounding never narrows what is tested). A hull flattened to a line or a point tests the
+    // whole bounding rectangle.
+    float from = static_cast<float>(x0), to = static_cast<float>(x1);
+    if (n >= 3) {
+      const float rowLo = static_cast<float>(y), rowHi = rowLo + 1.f;
+      from = kNothingCovers;
+      to = -kNothingCovers;
+      for (int e = 0; e < n; ++e) {
+        glm::vec2 a = hull[e], b = hull[e + 1 == n ? 0 : e + 1];
+        if (a.y > b.y) std::swap(a, b);
+        if (b.y < rowLo || a.y > rowHi) continue;
+        const float dy = b.y - a.y, ya = std::max(a.y, rowLo), yb = std::min(b.y, rowHi);
+        const float xa = dy > 0.f ? a.x + (b.x - a.x) * (ya - a.y) / dy : a.x;
+        const float xb = dy > 0.f ? a.x + (b.x - a.x) * (yb - a.y) / dy : b.x;
+        from = std::min({from, xa, xb});
+        to = std::max({to, xa, xb});
+      }
+      if (!(from <= to)) continue;  // the row misses the hull
+      from -= 1e-3f;
+      to += 1e-3f;
+    }
+    const int first = std::max(x0, static_cast<int>(std::floor(from)));
+    const int last = std::min(x1, static_cast<int>(std::ceil(to)));
     const float* row = &depth_[static_cast<size_t>(y) * width_];
-    for (int x = x0; x < x1; ++x)
-      if (!(row[x] + margin < nearest)) return false;
+    const float cy = static_cast<float>(y);
+    for (int x = first; x < last; ++x) {
+      float behind = nearest;
+      const float cx = static_cast<float>(x);
+      for (int k = 0; k < planeCount; ++k) {
+        const glm::vec3& q = planes[k];
+        behind = std::max(behind, q.x * cx + q.y * cy + q.z + std::min(q.x, 0.f) + std::min(q.y, 0.f));
+      }
+      if (!(row[x] + margin < std::min(behind, farthest))) return false;
+    }
   }
   return true;
 }
