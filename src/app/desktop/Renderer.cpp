@@ -154,6 +154,14 @@ bool SweptBoxOutside(const glm::vec4 planes[6], const WorldBox& box, const glm::
   return false;
 }
 
+// True when the sphere reaches outside one of the view's planes.
+bool SphereCrossesAPlane(const glm::vec4 planes[6], const glm::vec3& c, float r) {
+  for (int i = 0; i < 6; ++i) {
+    if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < r) return true;
+  }
+  return false;
+}
+
 // True when the box from `centre - half` to `centre + half` in the object space of `m` lies wholly
 // outside one of the view's planes. Tighter than the bounding sphere for tall or long meshes: a
 // tower just beside the picture has its sphere in view but not one pixel.
@@ -360,7 +368,8 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const float radius = mesh->radius * MaxScale(inst.world);
     const float distance = glm::length(centre - view.position);
     if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius) ||
-        BoxOutside(view.planes, inst.world, mesh->boxCentre, mesh->boxHalf)) {
+        (SphereCrossesAPlane(view.planes, centre, radius) &&
+         BoxOutside(view.planes, inst.world, mesh->boxCentre, mesh->boxHalf))) {
       ++culled;
       continue;
     }

@@ -214,18 +214,35 @@ bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, co
     nearest = std::min(nearest, p.depth[i]);
     farthest = std::max(farthest, p.depth[i]);
   }
+  // Most meshes in view are not hidden: the cells under their corners tell at once (no depth the
+  // box has there is beyond its farthest corner).
+  for (int i = 0; i < 8; ++i) {
+    const int x = static_cast<int>(std::floor(p.screen[i].x)), y = static_cast<int>(std::floor(p.screen[i].y));
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+    if (!(depth_[static_cast<size_t>(y) * width_ + x] + margin < farthest)) return false;
+  }
   // Where a line of sight meets the box it is no nearer than any of the box's faces turned to the
   // viewer (it crosses all of their planes on its way in), so within a cell the box lies behind
   // the largest of those planes' nearest depths over the cell: a long slab or a wide band of
-  // windows is judged by its depth where it is, not by its nearest corner everywhere.
-  const glm::mat3 linear(world);
+  // windows is judged by its depth where it is, not by its nearest corner everywhere. The planes
+  // are only worked out for a cell covered less near than the nearest corner.
   glm::vec3 planes[3];
-  const int planeCount =
-      std::abs(glm::determinant(linear)) > 1e-9f && size.x > 0.f && size.y > 0.f && size.z > 0.f
-          ? FrontPlanes(linear, world, centre, size, p, planes)
-          : 0;
-  glm::vec2 hull[16];
-  const int n = ConvexHull(p.screen, hull);
+  int planeCount = -1;
+  const auto behindIn = [&](int x, int y) {
+    if (planeCount < 0) {
+      const glm::mat3 linear(world);
+      planeCount = std::abs(glm::determinant(linear)) > 1e-9f && size.x > 0.f && size.y > 0.f && size.z > 0.f
+                       ? FrontPlanes(linear, world, centre, size, p, planes)
+                       : 0;
+    }
+    const float cx = static_cast<float>(x), cy = static_cast<float>(y);
+    float behind = nearest;
+    for (int k = 0; k < planeCount; ++k) {
+      const glm::vec3& q = planes[k];
+      behind = std::max(behind, q.x * cx + q.y * cy + q.z + std::min(q.x, 0.f) + std::min(q.y, 0.f));
+    }
+    return std::min(behind, farthest);
+  };
   glm::vec2 lo = p.screen[0], hi = p.screen[0];
   for (int i = 1; i < 8; ++i) {
     lo = glm::min(lo, p.screen[i]);
@@ -236,41 +253,48 @@ bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, co
   const int x1 = std::min(width_, static_cast<int>(std::ceil(hi.x)));
   const int y1 = std::min(height_, static_cast<int>(std::ceil(hi.y)));
   if (x1 <= x0 || y1 <= y0) return false;  // off the picture: the frustum test decides
-  for (int y = y0; y < y1; ++y) {
-    // The hull's reach across this row of cells: its edges clipped to the row (a hair wider, so
-    // rounding never narrows what is tested). A hull flattened to a line or a point tests the
-    // whole bounding rectangle.
-    float from = static_cast<float>(x0), to = static_cast<float>(x1);
-    if (n >= 3) {
-      const float rowLo = static_cast<float>(y), rowHi = rowLo + 1.f;
-      from = kNothingCovers;
-      to = -kNothingCovers;
-      for (int e = 0; e < n; ++e) {
-        glm::vec2 a = hull[e], b = hull[e + 1 == n ? 0 : e + 1];
-        if (a.y > b.y) std::swap(a, b);
-        if (b.y < rowLo || a.y > rowHi) continue;
-        const float dy = b.y - a.y, ya = std::max(a.y, rowLo), yb = std::min(b.y, rowHi);
-        const float xa = dy > 0.f ? a.x + (b.x - a.x) * (ya - a.y) / dy : a.x;
-        const float xb = dy > 0.f ? a.x + (b.x - a.x) * (yb - a.y) / dy : b.x;
-        from = std::min({from, xa, xb});
-        to = std::max({to, xa, xb});
-      }
-      if (!(from <= to)) continue;  // the row misses the hull
-      from -= 1e-3f;
-      to += 1e-3f;
+  // The box's outline on the picture: a cell off it decides nothing even inside the bounding
+  // rectangle (a turned box leaves the rectangle's corners empty). Worked out, like the planes,
+  // only for a row with a cell that needs it.
+  glm::vec2 hull[16];
+  int hullCount = -1;
+  const auto outlineRow = [&](int y, int& first, int& last) {
+    if (hullCount < 0) hullCount = ConvexHull(p.screen, hull);
+    first = x0;
+    last = x1;
+    if (hullCount < 3) return;  // flattened to a line or a point: the rectangle decides
+    // The outline's edges clipped to the row of cells, a hair wider so rounding never narrows it.
+    const float rowLo = static_cast<float>(y), rowHi = rowLo + 1.f;
+    float from = kNothingCovers, to = -kNothingCovers;
+    for (int e = 0; e < hullCount; ++e) {
+      glm::vec2 a = hull[e], b = hull[e + 1 == hullCount ? 0 : e + 1];
+      if (a.y > b.y) std::swap(a, b);
+      if (b.y < rowLo || a.y > rowHi) continue;
+      const float dy = b.y - a.y, ya = std::max(a.y, rowLo), yb = std::min(b.y, rowHi);
+      const float xa = dy > 0.f ? a.x + (b.x - a.x) * (ya - a.y) / dy : a.x;
+      const float xb = dy > 0.f ? a.x + (b.x - a.x) * (yb - a.y) / dy : b.x;
+      from = std::min({from, xa, xb});
+      to = std::max({to, xa, xb});
     }
-    const int first = std::max(x0, static_cast<int>(std::floor(from)));
-    const int last = std::min(x1, static_cast<int>(std::ceil(to)));
+    if (!(from <= to)) {  // the row misses the outline
+      last = first;
+      return;
+    }
+    first = std::max(x0, static_cast<int>(std::floor(from - 1e-3f)));
+    last = std::min(x1, static_cast<int>(std::ceil(to + 1e-3f)));
+  };
+  for (int y = y0; y < y1; ++y) {
     const float* row = &depth_[static_cast<size_t>(y) * width_];
-    const float cy = static_cast<float>(y);
-    for (int x = first; x < last; ++x) {
-      float behind = nearest;
-      const float cx = static_cast<float>(x);
-      for (int k = 0; k < planeCount; ++k) {
-        const glm::vec3& q = planes[k];
-        behind = std::max(behind, q.x * cx + q.y * cy + q.z + std::min(q.x, 0.f) + std::min(q.y, 0.f));
+    int first = x0, last = x1;
+    bool outlined = false;
+    for (int x = x0; x < x1; ++x) {
+      if (row[x] + margin < nearest) continue;  // covered nearer than any of the box
+      if (!outlined) {
+        outlineRow(y, first, last);
+        outlined = true;
       }
-      if (!(row[x] + margin < std::min(behind, farthest))) return false;
+      if (x < first || x >= last) continue;
+      if (!(row[x] + margin < behindIn(x, y))) return false;
     }
   }
   return true;
