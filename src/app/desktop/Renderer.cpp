@@ -1,8 +1,10 @@
 #include "app/desktop/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <epoxy/gl.h>
@@ -322,7 +324,8 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   return slot.get();
 }
 
-void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters) {
+void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters,
+                             const std::function<bool(const glm::vec3&, float)>& wanted) {
   const GpuMesh* box = primitives_[static_cast<int>(Primitive::Box)].get();
   struct Candidate {
     float thickness;
@@ -338,6 +341,7 @@ void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, Occlusi
     const float radius = box->radius * MaxScale(m);
     const float distance = std::max(glm::length(centre - view.position), 1e-3f);
     if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) continue;
+    if (wanted && !wanted(centre, radius)) continue;
     const float thinnest =
         0.5f * std::min({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const float thickness = view.orthographic ? thinnest : thinnest / distance;
@@ -501,8 +505,35 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
   ExtractPlanes(lightViewProj_, sunView.planes);
   sunView.drawDistance = 1e9f;
   sunView.orthographic = true;
+  // Only boxes over a caster still in question can change an answer: the others are not drawn.
+  // Where the casters lie is kept in coarse bins over the sun's picture (each a square of cells),
+  // their bounds grown by a cell for the test's rounding to whole cells.
+  constexpr int kBins = 32;
+  std::array<bool, kBins * kBins> underCaster{};
+  const float binsPerMetre = static_cast<float>(kBins) / (2.f * radius);
+  const glm::vec2 pictureCorner = centre - radius;
+  const auto bins = [&](glm::vec2 at, float reach, glm::ivec2& lo, glm::ivec2& hi) {
+    lo = glm::clamp(glm::ivec2(glm::floor((at - reach - pictureCorner) * binsPerMetre)), 0, kBins - 1);
+    hi = glm::clamp(glm::ivec2(glm::floor((at + reach - pictureCorner) * binsPerMetre)), 0, kBins - 1);
+  };
+  const float cell = 2.f * radius / static_cast<float>(kOcclusionWidth);
+  for (const Caster& c : toDraw) {  // a sphere round the bounds the test projects
+    const glm::vec4 middle = c.inst->world * glm::vec4(c.mesh->boxCentre, 1.f);
+    glm::ivec2 lo, hi;
+    bins(glm::vec2(lightView * middle), glm::length(c.mesh->boxHalf) * MaxScale(c.inst->world) + cell, lo, hi);
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) underCaster[static_cast<size_t>(y * kBins + x)] = true;
+  }
+  const auto overACaster = [&](const glm::vec3& at, float reach) {
+    glm::ivec2 lo, hi;
+    bins(glm::vec2(lightView * glm::vec4(at, 1.f)), reach, lo, hi);
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x)
+        if (underCaster[static_cast<size_t>(y * kBins + x)]) return true;
+    return false;
+  };
   sunOcclusion_.BeginOrthographic(lightViewProj_, sun, kOcclusionWidth, kOcclusionWidth);
-  DrawOccluders(frame, sunView, sunOcclusion_, true);
+  if (!toDraw.empty()) DrawOccluders(frame, sunView, sunOcclusion_, true, overACaster);
   const float margin = 2.f * std::abs((lightViewProj_ * glm::vec4(sun, 0.f)).z);
   toDraw.erase(std::remove_if(toDraw.begin(), toDraw.end(),
                               [&](const Caster& c) {
