@@ -97,6 +97,19 @@ TEST(OcclusionBuffer, KeepsABoxPeekingPastAnEdgeAndHidesOneJustInside) {
   }
 }
 
+// Along a street: a wall on the right runs away from the camera (x 4.5..5.5 m, z 10..60 m), and a
+// long kerb runs beside it on the far side. Its nearest corner is nearer than most of the wall
+// the camera sees, so only its depth cell by cell shows it wholly behind; started nearer, it
+// shows past the wall's near end.
+TEST(OcclusionBuffer, HidesALongMeshBehindAWallSeenAlongIt) {
+  StreetView f;
+  ASSERT_TRUE(f.buffer.AddOccluder(OrientedBox({5.f, 5.f, 35.f}, {1.f, 10.f, 50.f}), kUnitCentre, kUnitHalf));
+  EXPECT_TRUE(f.buffer.Hidden(OrientedBox({8.f, 1.f, 40.f}, {2.f, 2.f, 32.f}), kUnitCentre, kUnitHalf))
+      << "from 24 to 56 m, behind the wall all along";
+  EXPECT_FALSE(f.buffer.Hidden(OrientedBox({8.f, 1.f, 35.f}, {2.f, 2.f, 42.f}), kUnitCentre, kUnitHalf))
+      << "from 14 m, its near end shows before the wall begins";
+}
+
 // Seen from the sun (straight down here, orthographic): under a roof is hidden, beside it not.
 TEST(OcclusionBuffer, HidesWhatLiesUnderARoofSeenFromAbove) {
   const glm::vec3 down(0.f, -1.f, 0.f);
