@@ -146,6 +146,9 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
     farthest = std::max(farthest, p.depth[i]);
   }
   if (planeCount == 0) return false;
+  // Always three planes (a repeated one changes no maximum), so the loop over the cells' corners
+  // below runs without a branch per plane.
+  for (int k = planeCount; k < 3; ++k) planes[k] = planes[0];
 
   glm::vec2 hull[16];
   const int n = ConvexHull(p.screen, hull);
@@ -182,7 +185,7 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
     for (int x = first; x <= last; ++x) {
       const float qx = static_cast<float>(x);
       float z = nearest;  // never nearer than the box itself, whatever the rounding
-      for (int k = 0; k < planeCount; ++k) z = std::max(z, planes[k].x * qx + planes[k].y * qy + planes[k].z);
+      for (const glm::vec3& q : planes) z = std::max(z, q.x * qx + q.y * qy + q.z);
       row[x - x0] = std::min(z, farthest);
     }
   }
