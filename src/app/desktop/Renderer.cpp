@@ -1,8 +1,10 @@
 #include "app/desktop/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <epoxy/gl.h>
@@ -154,6 +156,29 @@ bool SweptBoxOutside(const glm::vec4 planes[6], const WorldBox& box, const glm::
   return false;
 }
 
+// True when the sphere reaches outside one of the view's planes.
+bool SphereCrossesAPlane(const glm::vec4 planes[6], const glm::vec3& c, float r) {
+  for (int i = 0; i < 6; ++i) {
+    if (glm::dot(glm::vec3(planes[i]), c) + planes[i].w < r) return true;
+  }
+  return false;
+}
+
+// True when the box from `centre - half` to `centre + half` in the object space of `m` lies wholly
+// outside one of the view's planes. Tighter than the bounding sphere for tall or long meshes: a
+// tower just beside the picture has its sphere in view but not one pixel.
+bool BoxOutside(const glm::vec4 planes[6], const glm::mat4& m, const glm::vec3& centre, const glm::vec3& half) {
+  const glm::vec3 c(m * glm::vec4(centre, 1.f));
+  for (int i = 0; i < 6; ++i) {
+    const glm::vec3 n(planes[i]);
+    const float reach = std::abs(glm::dot(n, glm::vec3(m[0]))) * std::abs(half.x) +
+                        std::abs(glm::dot(n, glm::vec3(m[1]))) * std::abs(half.y) +
+                        std::abs(glm::dot(n, glm::vec3(m[2]))) * std::abs(half.z);
+    if (glm::dot(n, c) + planes[i].w < -reach) return true;
+  }
+  return false;
+}
+
 float MaxScale(const glm::mat4& m) {
   return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
@@ -299,7 +324,8 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   return slot.get();
 }
 
-void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters) {
+void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters,
+                             const std::function<bool(const glm::vec3&, float)>& wanted) {
   const GpuMesh* box = primitives_[static_cast<int>(Primitive::Box)].get();
   struct Candidate {
     float thickness;
@@ -315,6 +341,7 @@ void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, Occlusi
     const float radius = box->radius * MaxScale(m);
     const float distance = std::max(glm::length(centre - view.position), 1e-3f);
     if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) continue;
+    if (wanted && !wanted(centre, radius)) continue;
     const float thinnest =
         0.5f * std::min({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const float thickness = view.orthographic ? thinnest : thinnest / distance;
@@ -344,7 +371,9 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const glm::vec3 centre(inst.world[3]);
     const float radius = mesh->radius * MaxScale(inst.world);
     const float distance = glm::length(centre - view.position);
-    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius)) {
+    if (distance - radius > view.drawDistance || !SphereVisible(view.planes, centre, radius) ||
+        (SphereCrossesAPlane(view.planes, centre, radius) &&
+         BoxOutside(view.planes, inst.world, mesh->boxCentre, mesh->boxHalf))) {
       ++culled;
       continue;
     }
@@ -476,8 +505,35 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
   ExtractPlanes(lightViewProj_, sunView.planes);
   sunView.drawDistance = 1e9f;
   sunView.orthographic = true;
+  // Only boxes over a caster still in question can change an answer: the others are not drawn.
+  // Where the casters lie is kept in coarse bins over the sun's picture (each a square of cells),
+  // their bounds grown by a cell for the test's rounding to whole cells.
+  constexpr int kBins = 32;
+  std::array<bool, kBins * kBins> underCaster{};
+  const float binsPerMetre = static_cast<float>(kBins) / (2.f * radius);
+  const glm::vec2 pictureCorner = centre - radius;
+  const auto bins = [&](glm::vec2 at, float reach, glm::ivec2& lo, glm::ivec2& hi) {
+    lo = glm::clamp(glm::ivec2(glm::floor((at - reach - pictureCorner) * binsPerMetre)), 0, kBins - 1);
+    hi = glm::clamp(glm::ivec2(glm::floor((at + reach - pictureCorner) * binsPerMetre)), 0, kBins - 1);
+  };
+  const float cell = 2.f * radius / static_cast<float>(kOcclusionWidth);
+  for (const Caster& c : toDraw) {  // a sphere round the bounds the test projects
+    const glm::vec4 middle = c.inst->world * glm::vec4(c.mesh->boxCentre, 1.f);
+    glm::ivec2 lo, hi;
+    bins(glm::vec2(lightView * middle), glm::length(c.mesh->boxHalf) * MaxScale(c.inst->world) + cell, lo, hi);
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) underCaster[static_cast<size_t>(y * kBins + x)] = true;
+  }
+  const auto overACaster = [&](const glm::vec3& at, float reach) {
+    glm::ivec2 lo, hi;
+    bins(glm::vec2(lightView * glm::vec4(at, 1.f)), reach, lo, hi);
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x)
+        if (underCaster[static_cast<size_t>(y * kBins + x)]) return true;
+    return false;
+  };
   sunOcclusion_.BeginOrthographic(lightViewProj_, sun, kOcclusionWidth, kOcclusionWidth);
-  DrawOccluders(frame, sunView, sunOcclusion_, true);
+  if (!toDraw.empty()) DrawOccluders(frame, sunView, sunOcclusion_, true, overACaster);
   const float margin = 2.f * std::abs((lightViewProj_ * glm::vec4(sun, 0.f)).z);
   toDraw.erase(std::remove_if(toDraw.begin(), toDraw.end(),
                               [&](const Caster& c) {

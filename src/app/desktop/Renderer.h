@@ -4,6 +4,7 @@
 // top-down view. Desktop front
 // end only; every call needs the window's GL context current.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -106,8 +107,10 @@ private:
   void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled,
                const OcclusionBuffer* occlusion = nullptr);
   /// Draws the thickest boxes the view sees into `buffer` (begun by the caller for that view):
-  /// solid ones for a picture, or the shadow casters for the sun's map.
-  void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters);
+  /// solid ones for a picture, or the shadow casters for the sun's map; when `wanted` is given,
+  /// only boxes whose bounding sphere (world centre, radius in metres) it accepts.
+  void DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters,
+                     const std::function<bool(const glm::vec3&, float)>& wanted = {});
   /// The meshes drawn into the sun's map this frame, planned with the map kept from earlier ones:
   /// `lightView` looks along the sun, `box` is the map's square in it and `depth` how far the map
   /// reaches either way along the sun, metres. `keep` gets what goes into the kept map (clipped to

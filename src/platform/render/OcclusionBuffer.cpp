@@ -106,6 +106,26 @@ bool OcclusionBuffer::Project(const glm::vec3 corners[8], Projected& out) const 
   return true;
 }
 
+int OcclusionBuffer::FrontPlanes(const glm::mat3& linear, const glm::mat4& world, const glm::vec3& centre,
+                                 const glm::vec3& half, const Projected& p, glm::vec3 planes[3]) const {
+  const glm::mat3 normals = glm::inverseTranspose(linear);
+  int count = 0;
+  for (const BoxFace& face : kBoxFaces) {
+    glm::vec3 axis(0.f);
+    axis[face.axis] = face.sign;
+    const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
+    if (glm::dot(normals * axis, glm::vec3(viewer_) - viewer_.w * faceCentre) <= 0.f) continue;  // turned away
+    glm::vec2 s[4];
+    float d[4];
+    for (int c = 0; c < 4; ++c) {
+      s[c] = p.screen[face.corners[c]];
+      d[c] = p.depth[face.corners[c]];
+    }
+    if (count < 3 && DepthPlane(s, d, planes[count])) ++count;
+  }
+  return count;
+}
+
 bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half) {
   if (depth_.empty()) return false;
   const glm::mat3 linear(world);
@@ -118,28 +138,17 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
 
   // A ray through the box enters it on the last of the faces turned to the viewer that it
   // crosses: the visible depth along it is the largest of those faces' plane depths.
-  const glm::mat3 normals = glm::inverseTranspose(linear);
   glm::vec3 planes[3];
-  int planeCount = 0;
+  const int planeCount = FrontPlanes(linear, world, centre, half, p, planes);
   float nearest = kNothingCovers, farthest = -kNothingCovers;
   for (int i = 0; i < 8; ++i) {
     nearest = std::min(nearest, p.depth[i]);
     farthest = std::max(farthest, p.depth[i]);
   }
-  for (const BoxFace& face : kBoxFaces) {
-    glm::vec3 axis(0.f);
-    axis[face.axis] = face.sign;
-    const glm::vec3 faceCentre(world * glm::vec4(centre + half * axis, 1.f));
-    if (glm::dot(normals * axis, glm::vec3(viewer_) - viewer_.w * faceCentre) <= 0.f) continue;  // turned away
-    glm::vec2 s[4];
-    float d[4];
-    for (int c = 0; c < 4; ++c) {
-      s[c] = p.screen[face.corners[c]];
-      d[c] = p.depth[face.corners[c]];
-    }
-    if (planeCount < 3 && DepthPlane(s, d, planes[planeCount])) ++planeCount;
-  }
   if (planeCount == 0) return false;
+  // Always three planes (a repeated one changes no maximum), so the loop over the cells' corners
+  // below runs without a branch per plane.
+  for (int k = planeCount; k < 3; ++k) planes[k] = planes[0];
 
   glm::vec2 hull[16];
   const int n = ConvexHull(p.screen, hull);
@@ -176,7 +185,7 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
     for (int x = first; x <= last; ++x) {
       const float qx = static_cast<float>(x);
       float z = nearest;  // never nearer than the box itself, whatever the rounding
-      for (int k = 0; k < planeCount; ++k) z = std::max(z, planes[k].x * qx + planes[k].y * qy + planes[k].z);
+      for (const glm::vec3& q : planes) z = std::max(z, q.x * qx + q.y * qy + q.z);
       row[x - x0] = std::min(z, farthest);
     }
   }
@@ -198,26 +207,98 @@ bool OcclusionBuffer::AddOccluder(const glm::mat4& world, const glm::vec3& centr
 bool OcclusionBuffer::Hidden(const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half,
                              float margin) const {
   if (depth_.empty() || occluders_ == 0) return false;
+  const glm::vec3 size = glm::abs(half);
   glm::vec3 corners[8];
-  BoxCorners(world, centre, glm::abs(half), corners);
+  BoxCorners(world, centre, size, corners);
   Projected p;
   if (!Project(corners, p)) return false;
+  float nearest = p.depth[0], farthest = p.depth[0];
+  for (int i = 1; i < 8; ++i) {
+    nearest = std::min(nearest, p.depth[i]);
+    farthest = std::max(farthest, p.depth[i]);
+  }
+  // Most meshes in view are not hidden: the cells under their corners tell at once (no depth the
+  // box has there is beyond its farthest corner).
+  for (int i = 0; i < 8; ++i) {
+    const int x = static_cast<int>(std::floor(p.screen[i].x)), y = static_cast<int>(std::floor(p.screen[i].y));
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+    if (!(depth_[static_cast<size_t>(y) * width_ + x] + margin < farthest)) return false;
+  }
+  // Where a line of sight meets the box it is no nearer than any of the box's faces turned to the
+  // viewer (it crosses all of their planes on its way in), so within a cell the box lies behind
+  // the largest of those planes' nearest depths over the cell: a long slab or a wide band of
+  // windows is judged by its depth where it is, not by its nearest corner everywhere. The planes
+  // are only worked out for a cell covered less near than the nearest corner.
+  glm::vec3 planes[3];
+  int planeCount = -1;
+  const auto behindIn = [&](int x, int y) {
+    if (planeCount < 0) {
+      const glm::mat3 linear(world);
+      planeCount = std::abs(glm::determinant(linear)) > 1e-9f && size.x > 0.f && size.y > 0.f && size.z > 0.f
+                       ? FrontPlanes(linear, world, centre, size, p, planes)
+                       : 0;
+    }
+    const float cx = static_cast<float>(x), cy = static_cast<float>(y);
+    float behind = nearest;
+    for (int k = 0; k < planeCount; ++k) {
+      const glm::vec3& q = planes[k];
+      behind = std::max(behind, q.x * cx + q.y * cy + q.z + std::min(q.x, 0.f) + std::min(q.y, 0.f));
+    }
+    return std::min(behind, farthest);
+  };
   glm::vec2 lo = p.screen[0], hi = p.screen[0];
-  float nearest = p.depth[0];
   for (int i = 1; i < 8; ++i) {
     lo = glm::min(lo, p.screen[i]);
     hi = glm::max(hi, p.screen[i]);
-    nearest = std::min(nearest, p.depth[i]);
   }
   const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
   const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
   const int x1 = std::min(width_, static_cast<int>(std::ceil(hi.x)));
   const int y1 = std::min(height_, static_cast<int>(std::ceil(hi.y)));
   if (x1 <= x0 || y1 <= y0) return false;  // off the picture: the frustum test decides
+  // The box's outline on the picture: a cell off it decides nothing even inside the bounding
+  // rectangle (a turned box leaves the rectangle's corners empty). Worked out, like the planes,
+  // only for a row with a cell that needs it.
+  glm::vec2 hull[16];
+  int hullCount = -1;
+  const auto outlineRow = [&](int y, int& first, int& last) {
+    if (hullCount < 0) hullCount = ConvexHull(p.screen, hull);
+    first = x0;
+    last = x1;
+    if (hullCount < 3) return;  // flattened to a line or a point: the rectangle decides
+    // The outline's edges clipped to the row of cells, a hair wider so rounding never narrows it.
+    const float rowLo = static_cast<float>(y), rowHi = rowLo + 1.f;
+    float from = kNothingCovers, to = -kNothingCovers;
+    for (int e = 0; e < hullCount; ++e) {
+      glm::vec2 a = hull[e], b = hull[e + 1 == hullCount ? 0 : e + 1];
+      if (a.y > b.y) std::swap(a, b);
+      if (b.y < rowLo || a.y > rowHi) continue;
+      const float dy = b.y - a.y, ya = std::max(a.y, rowLo), yb = std::min(b.y, rowHi);
+      const float xa = dy > 0.f ? a.x + (b.x - a.x) * (ya - a.y) / dy : a.x;
+      const float xb = dy > 0.f ? a.x + (b.x - a.x) * (yb - a.y) / dy : b.x;
+      from = std::min({from, xa, xb});
+      to = std::max({to, xa, xb});
+    }
+    if (!(from <= to)) {  // the row misses the outline
+      last = first;
+      return;
+    }
+    first = std::max(x0, static_cast<int>(std::floor(from - 1e-3f)));
+    last = std::min(x1, static_cast<int>(std::ceil(to + 1e-3f)));
+  };
   for (int y = y0; y < y1; ++y) {
     const float* row = &depth_[static_cast<size_t>(y) * width_];
-    for (int x = x0; x < x1; ++x)
-      if (!(row[x] + margin < nearest)) return false;
+    int first = x0, last = x1;
+    bool outlined = false;
+    for (int x = x0; x < x1; ++x) {
+      if (row[x] + margin < nearest) continue;  // covered nearer than any of the box
+      if (!outlined) {
+        outlineRow(y, first, last);
+        outlined = true;
+      }
+      if (x < first || x >= last) continue;
+      if (!(row[x] + margin < behindIn(x, y))) return false;
+    }
   }
   return true;
 }

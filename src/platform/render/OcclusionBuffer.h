@@ -6,7 +6,8 @@
 //
 // The test is conservative: a cell of the picture counts as covered only where a box covers all
 // of it, at the farthest depth the box's visible surface reaches in the cell, and a mesh counts as
-// hidden only when every cell its bounds touch is covered nearer than the nearest of its corners.
+// hidden only when every cell its bounds' outline touches is covered nearer than the nearest depth
+// those bounds can have in that cell.
 // A mesh it calls hidden therefore fails the depth test at every pixel, whatever the resolution
 // of the real picture; anything it cannot decide (crossing the near plane, off the picture) is
 // visible.
@@ -51,6 +52,11 @@ private:
   };
   /// Projects the box's corners; false when one is not in front of the near plane.
   bool Project(const glm::vec3 corners[8], Projected& out) const;
+
+  /// Depth planes over the picture (see DepthPlane in the .cpp) of the box's faces turned to the
+  /// viewer that are not seen edge on; returns how many (at most three).
+  int FrontPlanes(const glm::mat3& linear, const glm::mat4& world, const glm::vec3& centre, const glm::vec3& half,
+                  const Projected& p, glm::vec3 planes[3]) const;
 
   void Reset(const glm::mat4& viewProj, const glm::vec4& viewer, int width, int height);
 

@@ -454,6 +454,33 @@ TEST_F(DesktopAppTest, MeshesWhollyBehindANearerBoxAreLeftOutAndThePictureStaysT
   EXPECT_EQ(app_.LastFrameStats().world.shadowCasters, before.shadowCasters) << "the crate adds no caster";
 }
 
+// A tall mast just beside the picture: its bounding sphere reaches into the view, its box does
+// not, so it is culled and the picture is the one drawn without it.
+TEST_F(DesktopAppTest, AMastJustBesideTheViewIsCulledAndThePictureStaysTheSame) {
+  RenderFrame f;
+  f.camera = StreetCamera();
+  f.meshes.push_back(Box({0.f, 1.5f, 10.f}, {3.f, 3.f, 3.f}, {0.1f, 0.8f, 0.2f, 1.f}));
+  const ImagePixels without = DrawOnce(f, {});
+  const Renderer::Stats before = app_.LastFrameStats().world;
+  // Left of the left edge at the mast's depth, by a few metres: every corner of it is off the picture.
+  const float depth = 30.f;
+  const float edge = PixelOf(f.camera, without, {0.f, 0.f, depth}).x;
+  float x = -10.f;
+  while (PixelOf(f.camera, without, {x + 3.f, 0.f, depth}).x >= 0 && x > -200.f) x -= 1.f;
+  ASSERT_GT(edge, 0.f);
+  const MeshInstance mast = Box({x, 30.f, depth}, {1.f, 60.f, 1.f}, {0.9f, 0.1f, 0.1f, 1.f});
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner(mast.world * glm::vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.f));
+    ASSERT_LT(PixelOf(f.camera, without, corner).x, 0) << "corner " << i << " is off the picture";
+  }
+  f.meshes.push_back(mast);
+  const ImagePixels with = DrawOnce(f, {});
+  const Renderer::Stats& stats = app_.LastFrameStats().world;
+  EXPECT_EQ(stats.instances, before.instances);
+  EXPECT_EQ(stats.culled, before.culled + 1);
+  EXPECT_TRUE(with.rgba == without.rgba);
+}
+
 // A moving caster whose shadow cannot reach the view (a crate behind the camera: the sun throws its
 // shadow further back) is not drawn into the shadow map and changes no pixel; a moving tower beside
 // the view, whose shadow the sun throws into it, is drawn and its shadow shows.

@@ -59,6 +59,57 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesWhollyBehindTheWall) {
   EXPECT_FALSE(f.buffer.Hidden(cases[0].box, kUnitCentre, kUnitHalf));
 }
 
+// A crate behind the same wall, at a few depths, placed by where its outline falls on the picture
+// against the wall's left, right and top edges: a third of a cell past an edge it shows and is
+// kept; two and a half cells inside it is hidden, however far behind it stands.
+TEST(OcclusionBuffer, KeepsABoxPeekingPastAnEdgeAndHidesOneJustInside) {
+  StreetView f;
+  ASSERT_TRUE(f.buffer.AddOccluder(OrientedBox({0.f, 3.f, 20.f}, {20.f, 10.f, 1.f}), kUnitCentre, kUnitHalf));
+  // The wall's outline is its front face (z = 19.5 m): x = +-10 m, top at 8 m, the eye at 2 m.
+  const float frontZ = 19.5f, wallEdge = 10.f, wallTopAboveEye = 6.f;
+  enum Edge { kLeft, kRight, kTop };
+  struct Case {
+    float depth;  ///< metres to the crate's front face
+    Edge edge;
+    float cells;  ///< how far its outline reaches past the wall's, cells of the picture (< 0: inside)
+    bool hidden;
+  };
+  const Case cases[] = {
+      {25.f, kRight, 0.3f, false},  {25.f, kRight, -2.5f, true}, {25.f, kLeft, 0.3f, false},
+      {25.f, kLeft, -2.5f, true},   {25.f, kTop, 0.3f, false},   {25.f, kTop, -2.5f, true},
+      {60.f, kRight, 0.3f, false},  {60.f, kRight, -2.5f, true}, {60.f, kTop, 0.3f, false},
+      {60.f, kTop, -2.5f, true},    {150.f, kLeft, 0.3f, false}, {150.f, kLeft, -2.5f, true},
+      {150.f, kTop, 0.3f, false},   {150.f, kTop, -2.5f, true},
+  };
+  for (const Case& c : cases) {
+    // A cell across and up, in metres at the crate's front face (clip x = P00 x / z).
+    const float cellX = c.depth * (2.f / 256.f) / f.viewProj[0][0];
+    const float cellY = c.depth * (2.f / 144.f) / f.viewProj[1][1];
+    glm::vec3 centre(0.f, 1.f, c.depth + 1.f);  // a 2 m crate standing on the ground
+    if (c.edge == kTop) {
+      centre.y = f.camera.position.y + wallTopAboveEye * c.depth / frontZ + c.cells * cellY - 1.f;
+    } else {
+      const float side = wallEdge * c.depth / frontZ + c.cells * cellX - 1.f;
+      centre.x = c.edge == kRight ? side : -side;
+    }
+    EXPECT_EQ(f.buffer.Hidden(OrientedBox(centre, {2.f, 2.f, 2.f}), kUnitCentre, kUnitHalf), c.hidden)
+        << "at " << c.depth << " m, edge " << c.edge << ", " << c.cells << " cells past it";
+  }
+}
+
+// Along a street: a wall on the right runs away from the camera (x 4.5..5.5 m, z 10..60 m), and a
+// long kerb runs beside it on the far side. Its nearest corner is nearer than most of the wall
+// the camera sees, so only its depth cell by cell shows it wholly behind; started nearer, it
+// shows past the wall's near end.
+TEST(OcclusionBuffer, HidesALongMeshBehindAWallSeenAlongIt) {
+  StreetView f;
+  ASSERT_TRUE(f.buffer.AddOccluder(OrientedBox({5.f, 5.f, 35.f}, {1.f, 10.f, 50.f}), kUnitCentre, kUnitHalf));
+  EXPECT_TRUE(f.buffer.Hidden(OrientedBox({8.f, 1.f, 40.f}, {2.f, 2.f, 32.f}), kUnitCentre, kUnitHalf))
+      << "from 24 to 56 m, behind the wall all along";
+  EXPECT_FALSE(f.buffer.Hidden(OrientedBox({8.f, 1.f, 35.f}, {2.f, 2.f, 42.f}), kUnitCentre, kUnitHalf))
+      << "from 14 m, its near end shows before the wall begins";
+}
+
 // Seen from the sun (straight down here, orthographic): under a roof is hidden, beside it not.
 TEST(OcclusionBuffer, HidesWhatLiesUnderARoofSeenFromAbove) {
   const glm::vec3 down(0.f, -1.f, 0.f);
