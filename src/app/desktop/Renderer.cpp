@@ -54,6 +54,12 @@ constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
 // The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
 constexpr int kMaxKeptShadowMap = 2048;
+// How far a coarser round shape's outline may fall inside the true one: pixels of the world's
+// picture, texels of the sun's map. Along a long straight edge (a pole) a quarter of a pixel
+// already moves whole runs of pixels over together, so the picture allows a sixteenth; so does
+// the map, whose texels near the camera each span several pixels of the picture.
+constexpr float kViewOutlineError = 1.f / 16.f;
+constexpr float kShadowOutlineError = 1.f / 16.f;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -191,6 +197,12 @@ bool Renderer::Init() {
     const auto primitive = static_cast<Primitive>(p);
     primitives_[p] = Upload(PrimitiveMesh::Build(primitive));
     primitives_[p]->closed = primitive != Primitive::Plane;
+    if (!PrimitiveDetail::HasLevels(primitive)) continue;
+    for (int level = 1; level < PrimitiveDetail::kLevels; ++level) {
+      auto& coarse = coarsePrimitives_[p][level - 1];
+      coarse = Upload(PrimitiveMesh::Build(primitive, level));
+      coarse->closed = true;
+    }
   }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -249,6 +261,8 @@ bool Renderer::Init() {
 void Renderer::Shutdown() {
   if (!ready_) return;
   for (auto& p : primitives_) p.reset();
+  for (auto& levels : coarsePrimitives_)
+    for (auto& p : levels) p.reset();
   libraryMeshes_.clear();
   meshProgram_.Destroy();
   depthProgram_.Destroy();
@@ -297,6 +311,14 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
     slot->revision = revision;
   }
   return slot.get();
+}
+
+const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst, float pixelsPerMetre, float maxError) {
+  const int level = PrimitiveDetail::Level(inst.primitive, inst.world, pixelsPerMetre, maxError);
+  if (level > 0) {
+    if (const GpuMesh* coarse = coarsePrimitives_[static_cast<int>(inst.primitive)][level - 1].get()) return coarse;
+  }
+  return MeshFor(inst);
 }
 
 void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters) {
@@ -352,7 +374,12 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
       ++stats_.occluded;
       continue;
     }
-    picks.push_back({mesh, distance, &inst, !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height)});
+    const bool groundLevel = !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height);
+    if (PrimitiveDetail::HasLevels(inst.primitive)) {
+      const WorldBox b = WorldBoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+      mesh = MeshFor(inst, PrimitiveDetail::PixelsPerMetre(view.lens, b.centre, b.half), kViewOutlineError);
+    }
+    picks.push_back({mesh, distance, &inst, groundLevel});
   }
   // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
   // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
@@ -406,7 +433,9 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
   std::vector<ShadowCasterCache::Caster> keys;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
-    const GpuMesh* mesh = MeshFor(inst);
+    // As fine as the map's texels need: a caster whose level changes has another key, so it
+    // counts as one that moved.
+    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, kShadowOutlineError);
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
@@ -803,6 +832,13 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   view.viewProj = CameraMath::Projection(f.camera, static_cast<float>(vw) / static_cast<float>(vh)) *
                   CameraMath::View(f.camera);
   ExtractPlanes(view.viewProj, view.planes);
+  {
+    // Outlines are judged in the finer of the drawn picture's pixels and the window's (a picture
+    // drawn smaller is scaled up into the window, widening its errors).
+    const float pixelRows = static_cast<float>(vh) * std::max(1.f, std::clamp(q.resolutionScale, 0.25f, 2.f));
+    const float fov = glm::radians(std::clamp(f.camera.fieldOfView, 1.f, 179.f));
+    view.lens = {true, pixelRows / (2.f * std::tan(fov * 0.5f)), view.position, CameraMath::Forward(f.camera)};
+  }
 
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
   // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the
