@@ -27,9 +27,6 @@ constexpr size_t kMaxPatches = 16;
 // world while the map glides; such meshes are drawn afresh at the map's exact position instead,
 // so they keep showing (and flickering) as the map moves just as they always did.
 constexpr float kThinPixels = 2.f;
-// How far a coarser round shape's outline may fall inside the true one, map pixels. Each pixel
-// is most of a metre: a quarter of one moves single pixels of tree crowns and lamps at most.
-constexpr float kOutlineError = 0.25f;
 
 // Copies the kept picture's pixels (colour and depth) into the map's square of the window.
 const char* const kCopyVertex = R"(#version 330 core
@@ -118,7 +115,7 @@ void MinimapPass::AppendBatches(Renderer& r, const RenderFrame& f, const std::ve
     if (std::abs(glm::determinant(glm::mat3(inst.world))) < 1e-12f) continue;  // squashed flat
     // The level of detail follows from the matrix and the map's scale alone, both part of what
     // decides whether a kept mesh changed or the whole picture is drawn again.
-    if (const Renderer::GpuMesh* mesh = r.MeshFor(inst, density_, kOutlineError))
+    if (const Renderer::GpuMesh* mesh = r.MeshFor(inst, density_, PrimitiveDetail::kOutlineError))
       order.push_back({mesh, inst.colour.w < 1.f, inst.id, i});
   }
   // Solid before see-through (the map draws both opaque), then by mesh and id: any subset comes

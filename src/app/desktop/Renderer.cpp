@@ -54,12 +54,6 @@ constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
 // The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
 constexpr int kMaxKeptShadowMap = 2048;
-// How far a coarser round shape's outline may fall inside the true one: pixels of the world's
-// picture, texels of the sun's map. Along a long straight edge (a pole) a quarter of a pixel
-// already moves whole runs of pixels over together, so the picture allows a sixteenth; so does
-// the map, whose texels near the camera each span several pixels of the picture.
-constexpr float kViewOutlineError = 1.f / 16.f;
-constexpr float kShadowOutlineError = 1.f / 16.f;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
   auto mesh = std::make_unique<Renderer::GpuMesh>();
@@ -377,7 +371,8 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
     const bool groundLevel = !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height);
     if (PrimitiveDetail::HasLevels(inst.primitive)) {
       const WorldBox b = WorldBoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
-      mesh = MeshFor(inst, PrimitiveDetail::PixelsPerMetre(view.lens, b.centre, b.half), kViewOutlineError);
+      const float pixelsPerMetre = PrimitiveDetail::PixelsPerMetre(view.lens, b.centre, b.half);
+      mesh = MeshFor(inst, pixelsPerMetre, PrimitiveDetail::kOutlineError);
     }
     picks.push_back({mesh, distance, &inst, groundLevel});
   }
@@ -435,7 +430,7 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
     // As fine as the map's texels need: a caster whose level changes has another key, so it
     // counts as one that moved.
-    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, kShadowOutlineError);
+    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, PrimitiveDetail::kOutlineError);
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
