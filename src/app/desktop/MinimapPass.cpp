@@ -113,7 +113,10 @@ void MinimapPass::AppendBatches(Renderer& r, const RenderFrame& f, const std::ve
     const MeshInstance& inst = f.meshes[i];
     if (inst.colour.w <= 0.f) continue;
     if (std::abs(glm::determinant(glm::mat3(inst.world))) < 1e-12f) continue;  // squashed flat
-    if (const Renderer::GpuMesh* mesh = r.MeshFor(inst)) order.push_back({mesh, inst.colour.w < 1.f, inst.id, i});
+    // The level of detail follows from the matrix and the map's scale alone, both part of what
+    // decides whether a kept mesh changed or the whole picture is drawn again.
+    if (const Renderer::GpuMesh* mesh = r.MeshFor(inst, density_, PrimitiveDetail::kOutlineError))
+      order.push_back({mesh, inst.colour.w < 1.f, inst.id, i});
   }
   // Solid before see-through (the map draws both opaque), then by mesh and id: any subset comes
   // out in the order it has in the whole, so a patch ties equal depths as the whole picture did.

@@ -216,6 +216,12 @@ bool Renderer::Init() {
     const auto primitive = static_cast<Primitive>(p);
     primitives_[p] = Upload(PrimitiveMesh::Build(primitive));
     primitives_[p]->closed = primitive != Primitive::Plane;
+    if (!PrimitiveDetail::HasLevels(primitive)) continue;
+    for (int level = 1; level < PrimitiveDetail::kLevels; ++level) {
+      auto& coarse = coarsePrimitives_[p][level - 1];
+      coarse = Upload(PrimitiveMesh::Build(primitive, level));
+      coarse->closed = true;
+    }
   }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -274,6 +280,8 @@ bool Renderer::Init() {
 void Renderer::Shutdown() {
   if (!ready_) return;
   for (auto& p : primitives_) p.reset();
+  for (auto& levels : coarsePrimitives_)
+    for (auto& p : levels) p.reset();
   libraryMeshes_.clear();
   meshProgram_.Destroy();
   depthProgram_.Destroy();
@@ -322,6 +330,14 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
     slot->revision = revision;
   }
   return slot.get();
+}
+
+const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst, float pixelsPerMetre, float maxError) {
+  const int level = PrimitiveDetail::Level(inst.primitive, inst.world, pixelsPerMetre, maxError);
+  if (level > 0) {
+    if (const GpuMesh* coarse = coarsePrimitives_[static_cast<int>(inst.primitive)][level - 1].get()) return coarse;
+  }
+  return MeshFor(inst);
 }
 
 void Renderer::DrawOccluders(const RenderFrame& frame, const View& view, OcclusionBuffer& buffer, bool shadowCasters,
@@ -381,7 +397,13 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
       ++stats_.occluded;
       continue;
     }
-    picks.push_back({mesh, distance, &inst, !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height)});
+    const bool groundLevel = !transparent && LiesOnTheGround(inst, *mesh, frame.ground.height);
+    if (PrimitiveDetail::HasLevels(inst.primitive)) {
+      const WorldBox b = WorldBoundsOf(inst.world, mesh->boxCentre, mesh->boxHalf);
+      const float pixelsPerMetre = PrimitiveDetail::PixelsPerMetre(view.lens, b.centre, b.half);
+      mesh = MeshFor(inst, pixelsPerMetre, PrimitiveDetail::kOutlineError);
+    }
+    picks.push_back({mesh, distance, &inst, groundLevel});
   }
   // Batches by mesh; see-through ones far to near so blending composes, solid ones near to far so
   // the depth test rejects hidden pixels before they are shaded (a software rasteriser spends
@@ -435,7 +457,9 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
   std::vector<ShadowCasterCache::Caster> keys;
   for (const MeshInstance& inst : frame.meshes) {
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
-    const GpuMesh* mesh = MeshFor(inst);
+    // As fine as the map's texels need: a caster whose level changes has another key, so it
+    // counts as one that moved.
+    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, PrimitiveDetail::kOutlineError);
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);
@@ -859,6 +883,13 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   view.viewProj = CameraMath::Projection(f.camera, static_cast<float>(vw) / static_cast<float>(vh)) *
                   CameraMath::View(f.camera);
   ExtractPlanes(view.viewProj, view.planes);
+  {
+    // Outlines are judged in the finer of the drawn picture's pixels and the window's (a picture
+    // drawn smaller is scaled up into the window, widening its errors).
+    const float pixelRows = static_cast<float>(vh) * std::max(1.f, std::clamp(q.resolutionScale, 0.25f, 2.f));
+    const float fov = glm::radians(std::clamp(f.camera.fieldOfView, 1.f, 179.f));
+    view.lens = {true, pixelRows / (2.f * std::tan(fov * 0.5f)), view.position, CameraMath::Forward(f.camera)};
+  }
 
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
   // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the

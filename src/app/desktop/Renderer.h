@@ -19,6 +19,7 @@
 #include "app/desktop/ShadowCasterCache.h"
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/OcclusionBuffer.h"
+#include "platform/render/PrimitiveDetail.h"
 #include "platform/render/RenderFrame.h"
 
 namespace sf::desktop {
@@ -99,9 +100,15 @@ private:
     glm::vec4 planes[6]{};  ///< frustum planes, inside where dot(plane, (p, 1)) >= 0
     float drawDistance = 0.f;
     bool orthographic = false;  ///< looks along one direction (the sun, the map) instead of from a point
+    PrimitiveDetail::Lens lens;  ///< how large meshes come out, for the round shapes' level of detail
   };
 
   const GpuMesh* MeshFor(const MeshInstance& instance);
+  /// The mesh to draw `instance` with where a metre of it spans at most `pixelsPerMetre` pixels:
+  /// the coarsest level of a round shape whose outline falls at most `maxError` pixels inside
+  /// the true one, else MeshFor(instance). The levels share their bounds, so MeshFor(instance)
+  /// serves for culling.
+  const GpuMesh* MeshFor(const MeshInstance& instance, float pixelsPerMetre, float maxError);
   /// Sorts the frame's instances into per-mesh batches appended to the instance buffer, leaving
   /// out those `occlusion` (when given) finds hidden.
   void Collect(const RenderFrame& frame, const View& view, bool transparent, std::vector<Batch>& out, int& culled,
@@ -145,6 +152,7 @@ private:
   RibbonPass ribbons_;
   PictureCopy pictureCopy_;
   std::unique_ptr<GpuMesh> primitives_[5];
+  std::unique_ptr<GpuMesh> coarsePrimitives_[5][PrimitiveDetail::kLevels - 1];  ///< levels 1.. of the round ones
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
   unsigned instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;

@@ -4,11 +4,10 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/render/PrimitiveDetail.h"
+
 namespace sf {
 namespace {
-
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole on a sphere
 
 void AddQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
   const auto base = static_cast<uint32_t>(m.positions.size());
@@ -34,47 +33,47 @@ MeshData Box() {
 }
 
 // A surface of revolution around Y: `profile(t)` gives (radius, y) and the normal's (radial, y)
-// for t in 0..1 from bottom to top.
+// for t in 0..1 from bottom to top, in `segments` steps around.
 template <class Profile>
-void AddRevolution(MeshData& m, int steps, Profile profile) {
+void AddRevolution(MeshData& m, int segments, int steps, Profile profile) {
   const auto base = static_cast<uint32_t>(m.positions.size());
   for (int i = 0; i <= steps; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps);
     glm::vec2 p, n;
     profile(t, p, n);
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       const float ca = std::cos(a), sa = std::sin(a);
       m.positions.emplace_back(p.x * ca, p.y, p.x * sa);
       m.normals.push_back(glm::normalize(glm::vec3(n.x * ca, n.y, n.x * sa)));
     }
   }
-  const uint32_t row = kSegments + 1;
+  const auto row = static_cast<uint32_t>(segments + 1);
   for (int i = 0; i < steps; ++i) {
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       const uint32_t a = base + i * row + s, b = a + 1, c = a + row, d = c + 1;
       m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
     }
   }
 }
 
-void AddDisc(MeshData& m, float y, float radius, float facing) {
+void AddDisc(MeshData& m, int segments, float y, float radius, float facing) {
   const auto centre = static_cast<uint32_t>(m.positions.size());
   m.positions.emplace_back(0.f, y, 0.f);
   m.normals.emplace_back(0.f, facing, 0.f);
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
     m.positions.emplace_back(radius * std::cos(a), y, radius * std::sin(a));
     m.normals.emplace_back(0.f, facing, 0.f);
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments, int rings) {
   MeshData m;
-  AddRevolution(m, kRings, [](float t, glm::vec2& p, glm::vec2& n) {
+  AddRevolution(m, segments, rings, [](float t, glm::vec2& p, glm::vec2& n) {
     const float phi = (t - 0.5f) * glm::pi<float>();
     n = {std::cos(phi), std::sin(phi)};
     p = n * 0.5f;
@@ -82,23 +81,23 @@ MeshData Sphere() {
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  AddRevolution(m, 1, [](float t, glm::vec2& p, glm::vec2& n) {
+  AddRevolution(m, segments, 1, [](float t, glm::vec2& p, glm::vec2& n) {
     p = {0.5f, -1.f + 2.f * t};
     n = {1.f, 0.f};
   });
-  AddDisc(m, 1.f, 0.5f, 1.f);
-  AddDisc(m, -1.f, 0.5f, -1.f);
+  AddDisc(m, segments, 1.f, 0.5f, 1.f);
+  AddDisc(m, segments, -1.f, 0.5f, -1.f);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments, int rings) {
   MeshData m;
   // Bottom half sphere, the straight side, top half sphere; one profile so the seams share rows.
-  const int half = kRings / 2;
+  const int half = rings / 2;
   const int steps = 2 * half + 1;
-  AddRevolution(m, steps, [=](float t, glm::vec2& p, glm::vec2& n) {
+  AddRevolution(m, segments, steps, [=](float t, glm::vec2& p, glm::vec2& n) {
     const int i = static_cast<int>(std::lround(t * steps));
     if (i <= half) {
       const float phi = (static_cast<float>(i) / half - 1.f) * glm::half_pi<float>();
@@ -121,13 +120,14 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData PrimitiveMesh::Build(Primitive primitive) {
+MeshData PrimitiveMesh::Build(Primitive primitive, int level) {
+  const int segments = PrimitiveDetail::Segments(level), rings = PrimitiveDetail::Rings(level);
   MeshData m;
   switch (primitive) {
     case Primitive::Box: m = Box(); break;
-    case Primitive::Sphere: m = Sphere(); break;
-    case Primitive::Cylinder: m = Cylinder(); break;
-    case Primitive::Capsule: m = Capsule(); break;
+    case Primitive::Sphere: m = Sphere(segments, rings); break;
+    case Primitive::Cylinder: m = Cylinder(segments); break;
+    case Primitive::Capsule: m = Capsule(segments, rings); break;
     case Primitive::Plane: m = Plane(); break;
     case Primitive::Mesh: return m;
   }

@@ -690,6 +690,32 @@ TEST_F(DesktopAppTest, ThousandsOfMeshesTakeAFewDrawCalls) {
   EXPECT_LT(stats.DrawCalls(), 50);
 }
 
+// A round shape a few pixels across is drawn from a coarser mesh, one filling part of the view in
+// full; a box is the same mesh at any distance.
+TEST_F(DesktopAppTest, RoundShapesFarAwayAreDrawnWithFewerTriangles) {
+  for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Box}) {
+    SCOPED_TRACE(static_cast<int>(p));
+    const int full = static_cast<int>(PrimitiveMesh::Build(p).indices.size() / 3);
+    int drawn[2] = {0, 0};
+    for (int far = 0; far < 2; ++far) {
+      RenderFrame f;
+      f.camera = StreetCamera();
+      MeshInstance m;
+      m.primitive = p;
+      m.world = glm::translate(glm::mat4(1.f), {0.f, 1.f, far ? 200.f : 0.f});  // 12 m or 212 m ahead
+      m.colour = {0.8f, 0.3f, 0.2f, 1.f};
+      f.meshes.push_back(m);
+      DrawOnce(f, {});
+      ASSERT_EQ(app_.LastFrameStats().world.instances, 1);
+      drawn[far] = app_.LastFrameStats().world.triangles;
+    }
+    EXPECT_EQ(drawn[0], full) << "near: in full";
+    if (p == Primitive::Box) EXPECT_EQ(drawn[1], full);
+    else EXPECT_LT(drawn[1], full) << "far: coarser";
+    EXPECT_GT(drawn[1], 0);
+  }
+}
+
 // SDL mouse events on the window reach the UI at the right place, also with letterbox bars.
 TEST_F(DesktopAppTest, MouseEventsPressButtonsAndDragSliders) {
   Input::Reset();

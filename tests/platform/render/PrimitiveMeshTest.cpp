@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "platform/core/Debug.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/PrimitiveDetail.h"
 #include "platform/render/PrimitiveMesh.h"
 
 namespace sf {
@@ -17,9 +23,10 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesAndFaceOutwards) {
       {Primitive::Cylinder, {0.5f, 1.f, 0.5f}},  {Primitive::Capsule, {0.5f, 1.f, 0.5f}},
       {Primitive::Plane, {5.f, 0.f, 5.f}},
   };
+  for (int level = 0; level < PrimitiveDetail::kLevels; ++level)
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.primitive));
-    const MeshData m = PrimitiveMesh::Build(c.primitive);
+    SCOPED_TRACE(testing::Message() << "primitive " << static_cast<int>(c.primitive) << " level " << level);
+    const MeshData m = PrimitiveMesh::Build(c.primitive, level);
     ASSERT_TRUE(m.IsValid());
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (const glm::vec3& p : m.positions) {
@@ -45,6 +52,48 @@ TEST(PrimitiveMesh, ShapesHaveTheirSizesAndFaceOutwards) {
     EXPECT_GT(faces, 0);
   }
   EXPECT_TRUE(PrimitiveMesh::Build(Primitive::Mesh).positions.empty());
+}
+
+// Every level of a round shape is a closed solid: welded by position, each edge of a triangle with
+// area is met by exactly one other running the other way (no hole, no flipped face, no seam
+// left open), and every vertex normal points away from the shape's axis.
+TEST(PrimitiveMesh, RoundShapesAreClosedAtEveryLevelAndCoarserOnesAreSmaller) {
+  struct Case {
+    Primitive primitive;
+    float axisHalf;  // half the length of the axis segment the surface keeps its distance from
+  };
+  const Case cases[] = {{Primitive::Sphere, 0.f}, {Primitive::Capsule, 0.5f}, {Primitive::Cylinder, 0.f}};
+  for (const Case& c : cases) {
+    size_t finer = 0;
+    for (int level = 0; level < PrimitiveDetail::kLevels; ++level) {
+      SCOPED_TRACE(testing::Message() << "primitive " << static_cast<int>(c.primitive) << " level " << level);
+      const MeshData m = PrimitiveMesh::Build(c.primitive, level);
+      std::map<std::tuple<long, long, long>, int> weld;
+      std::vector<int> id(m.positions.size());
+      for (size_t i = 0; i < m.positions.size(); ++i) {
+        const glm::vec3 q = glm::round(m.positions[i] * 1e4f);
+        id[i] = weld.try_emplace({std::lround(q.x), std::lround(q.y), std::lround(q.z)}, static_cast<int>(weld.size()))
+                    .first->second;
+        const glm::vec3 axis(0.f, std::clamp(m.positions[i].y, -c.axisHalf, c.axisHalf), 0.f);
+        EXPECT_GT(glm::dot(m.normals[i], m.positions[i] - axis), 0.f) << "vertex " << i;
+        EXPECT_NEAR(glm::length(m.normals[i]), 1.f, 1e-4f);
+      }
+      std::map<std::pair<int, int>, int> edges;  // directed edge -> times used
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const int v[3] = {id[m.indices[i]], id[m.indices[i + 1]], id[m.indices[i + 2]]};
+        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;  // a pole's sliver
+        for (int e = 0; e < 3; ++e) ++edges[{v[e], v[(e + 1) % 3]}];
+      }
+      ASSERT_FALSE(edges.empty());
+      for (const auto& [edge, uses] : edges) {
+        EXPECT_EQ(uses, 1) << "edge " << edge.first << "-" << edge.second;
+        const auto back = edges.find({edge.second, edge.first});
+        EXPECT_TRUE(back != edges.end() && back->second == 1) << "edge " << edge.first << "-" << edge.second;
+      }
+      if (level > 0) EXPECT_LT(m.indices.size(), finer) << "fewer triangles than the finer level";
+      finer = m.indices.size();
+    }
+  }
 }
 
 TEST(MeshLibrary, StoresMeshesByIdAndRejectsBrokenOnes) {
