@@ -97,9 +97,15 @@ struct LayeredBroadphase : btDbvtBroadphase {
   }
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
-    changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
+    // Bullet hands every body its bounds each step, most of them what they were: those leave
+    // the layer lists and the columns as they are.
+    const bool same = SameBounds(proxy->m_aabbMin, aabbMin) && SameBounds(proxy->m_aabbMax, aabbMax);
+    if (!same) changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    grid.Move(proxy, aabbMin, aabbMax);
+    if (!same) grid.Move(proxy, aabbMin, aabbMax);
+  }
+  static bool SameBounds(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
   }
 };
 
