@@ -151,6 +151,7 @@ private:
   std::string name_;
   Transform transform_{this};
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  int destroyEntry_ = -1;  // its place in the world's timed removals, -1 while none is asked
 };
 
 }  // namespace sf

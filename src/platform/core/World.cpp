@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <cstdint>
 
 #include "platform/core/Debug.h"
@@ -293,13 +294,28 @@ GameObject* World::InstantiateImpl(const GameObject* original, GameObject* paren
 void World::Destroy(GameObject* obj, float delaySeconds) {
   if (!obj || obj->isDestroyed()) return;
   const double due = Time::time() + std::max(0.f, delaySeconds);
-  for (DestroyEntry& e : destroys_) {
-    if (e.obj.get() == obj) {
-      e.due = std::min(e.due, due);
-      return;
-    }
+  if (obj->destroyEntry_ >= 0) {  // asked before: the earlier time holds
+    DestroyEntry& e = destroys_[size_t(obj->destroyEntry_)];
+    e.due = std::min(e.due, due);
+    return;
   }
+  obj->destroyEntry_ = int(destroys_.size());
   destroys_.push_back({Ref<GameObject>(obj), due});
+}
+
+void World::CloseDestroyGaps() {
+  size_t kept = 0;
+  for (size_t i = 0; i < destroys_.size(); ++i) {
+    GameObject* o = destroys_[i].obj.get();
+    if (!o) continue;  // a gap, or an object removed some other way
+    if (kept != i) {
+      if (o->destroyEntry_ == int(i)) o->destroyEntry_ = int(kept);
+      destroys_[kept] = std::move(destroys_[i]);
+    }
+    ++kept;
+  }
+  destroys_.erase(destroys_.begin() + std::ptrdiff_t(kept), destroys_.end());
+  destroyGaps_ = 0;
 }
 
 void World::Destroy(Behaviour* b) {
@@ -660,11 +676,16 @@ void World::ProcessRemovals() {
     const double now = Time::time() + kTimeEpsilon;
     std::vector<GameObject*> due;
     for (DestroyEntry& e : destroys_) {
-      if (e.due <= now && e.obj) due.push_back(e.obj.get());
+      if (!(e.due <= now)) continue;  // not yet, or a gap
+      if (GameObject* o = e.obj.get()) {
+        due.push_back(o);
+        if (o->destroyEntry_ == int(&e - destroys_.data())) o->destroyEntry_ = -1;
+      }
+      e.obj.reset();
+      e.due = std::numeric_limits<double>::infinity();
+      ++destroyGaps_;
     }
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
-                                   [&](const DestroyEntry& e) { return !e.obj || e.due <= now; }),
-                    destroys_.end());
+    if (2 * destroyGaps_ > destroys_.size()) CloseDestroyGaps();
     std::vector<Ref<Behaviour>> bs;
     bs.swap(behaviourDestroys_);
     if (due.empty() && bs.empty()) break;
@@ -788,7 +809,10 @@ void World::DoSceneLoad(const SceneInfo& info) {
   std::vector<GameObject*> roots;
   for (const auto& o : objects_)
     if (!o->transform_.parent() && !o->persistent_ && !o->pendingDestroy_) roots.push_back(o.get());
-  for (GameObject* r : roots) destroys_.push_back({Ref<GameObject>(r), -1.0});
+  for (GameObject* r : roots) {
+    if (r->destroyEntry_ < 0) r->destroyEntry_ = int(destroys_.size());
+    destroys_.push_back({Ref<GameObject>(r), -1.0});
+  }
   ProcessRemovals();
   pendingScene_ = nullptr;
   sceneName_ = info.name;

@@ -195,6 +195,8 @@ private:
     double due;  // scaled time at which it falls due
   };
 
+  /// Closes the gaps in the timed removals, keeping their order.
+  void CloseDestroyGaps();
   void Register(GameObject* obj);
   void OnBehaviourAttached(Behaviour* b);
   void Activate(GameObject* obj);       // object became active in hierarchy
@@ -236,7 +238,11 @@ private:
   std::unordered_map<std::string, std::map<uint64_t, GameObject*>> tagIndex_;
   std::vector<InvokeEntry> invokes_;
   std::vector<std::unique_ptr<detail::CoRunner>> runners_;
+  /// Timed removals in the order they were asked. An entry that fell due stays as a gap (no
+  /// object, never due) so that the others keep their places and an object finds its own entry
+  /// at once; the gaps are closed when they are the greater part.
   std::vector<DestroyEntry> destroys_;
+  size_t destroyGaps_ = 0;
   std::vector<Ref<Behaviour>> behaviourDestroys_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
   std::vector<WorldModule*> moduleOrder_;

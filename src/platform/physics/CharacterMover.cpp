@@ -493,6 +493,7 @@ uint32_t CharacterMover::Move(glm::vec3 displacement, float groundSnap) {
   pos = MoveVertically(pos, displacement.y, groundSnap, flags);
 
   body->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+  world_.Unsettle(record_);
   if (record_.inWorld) world_.world->updateSingleAabb(body);
   cs.flags = flags;
   cs.lastMove = pos - before;

@@ -497,6 +497,7 @@ void PhysicsWorld::SetPose(BodyHandle h, glm::vec3 position, glm::quat rotation)
   impl_->WakeNeighbours(*r);
   r->body->setWorldTransform(t);
   r->body->setInterpolationWorldTransform(t);
+  impl_->Unsettle(*r);
   if (r->inWorld) impl_->world->updateSingleAabb(r->body.get());
   impl_->WakeNeighbours(*r);
   if (r->type == BodyType::Dynamic) r->body->activate(true);
@@ -518,6 +519,7 @@ void PhysicsWorld::MoveKinematic(BodyHandle h, glm::vec3 position, glm::quat rot
   // The interpolation transform keeps the last step's pose; the step turns the difference into
   // the velocity with which the body pushes others.
   r->body->setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(position)));
+  impl_->Unsettle(*r);
   if (r->inWorld) impl_->world->updateSingleAabb(r->body.get());
 }
 

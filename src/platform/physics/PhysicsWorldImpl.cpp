@@ -74,8 +74,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(const PhysicsWorld::Settings& s) : settings(s
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<LayeredBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world = std::make_unique<KinematicWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->records = &records;
   world->setGravity(ToBt(settings.gravity));
   filter.world = this;
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -208,6 +208,7 @@ void PhysicsWorldImpl::ApplyBodyProperties(BodyRecord& r) {
   } else {
     b->setCcdMotionThreshold(0.0f);
   }
+  Unsettle(r);
 }
 
 void PhysicsWorldImpl::Index(BodyRecord& r) {
@@ -268,6 +269,7 @@ void PhysicsWorldImpl::AddToWorld(BodyRecord& r) {
   world->addRigidBody(r.body.get(), group, int(r.mask));
   r.inWorld = true;
   Index(r);
+  Unsettle(r);
 }
 
 void PhysicsWorldImpl::RemoveFromWorld(BodyRecord& r) {
@@ -276,6 +278,48 @@ void PhysicsWorldImpl::RemoveFromWorld(BodyRecord& r) {
   world->removeRigidBody(r.body.get());
   r.inWorld = false;
   Unindex(r);
+  Settle(r);
+}
+
+void PhysicsWorldImpl::Unsettle(BodyRecord& r) {
+  // Two steps: the first turns the move into a velocity, the second sees the body stand still.
+  constexpr int kStepsToSettle = 2;
+  if (!r.inWorld || r.type != BodyType::Kinematic) return;
+  if (r.unsettledPos >= 0) {
+    world->unsettled[size_t(r.unsettledPos)].stepsLeft = kStepsToSettle;
+    return;
+  }
+  r.unsettledPos = int(world->unsettled.size());
+  world->unsettled.push_back({SlotOf(r), kStepsToSettle});
+}
+
+void PhysicsWorldImpl::Settle(BodyRecord& r) {
+  if (r.unsettledPos < 0) return;
+  std::vector<KinematicWorld::Unsettled>& list = world->unsettled;
+  const size_t at = size_t(r.unsettledPos);
+  list[at] = list.back();
+  records[list[at].slot].unsettledPos = int(at);
+  list.pop_back();
+  r.unsettledPos = -1;
+}
+
+void KinematicWorld::saveKinematicState(btScalar timeStep) {
+  // What Bullet does for every kinematic body, each on its own: the order does not matter.
+  for (size_t i = 0; i < unsettled.size();) {
+    Unsettled& u = unsettled[i];
+    BodyRecord& r = (*records)[u.slot];
+    btRigidBody* body = r.body.get();
+    const bool kinematic = body->isKinematicObject();
+    if (kinematic && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    if (kinematic && --u.stepsLeft > 0) {
+      ++i;
+      continue;
+    }
+    unsettled[i] = unsettled.back();
+    (*records)[unsettled[i].slot].unsettledPos = int(i);
+    unsettled.pop_back();
+    r.unsettledPos = -1;
+  }
 }
 
 void PhysicsWorldImpl::Refilter(BodyRecord& r) {
@@ -313,8 +357,10 @@ void PhysicsWorldImpl::StepOnce() {
   velocityBeforeStep.resize(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     const BodyRecord& r = records[i];
-    velocityBeforeStep[i] = (r.alive && r.inWorld) ? ToGlm(r.body->getLinearVelocity())
-                                                   : glm::vec3(0.0f);
+    // A static body's velocity is zero and nothing changes it: no need to read the body.
+    velocityBeforeStep[i] = (r.alive && r.inWorld && r.type != BodyType::Static)
+                                ? ToGlm(r.body->getLinearVelocity())
+                                : glm::vec3(0.0f);
   }
   // One step of exactly the fixed length: the accumulator lives in Simulate().
   world->stepSimulation(settings.fixedStep, 0, settings.fixedStep);

@@ -61,6 +61,7 @@ struct BodyRecord {
   std::unique_ptr<btRigidBody> body;
   CharacterState characterState;
   int indexedLayer = -1;  // the layer list this body is in while in the world, -1 for none
+  int unsettledPos = -1;  // its place on the world's list of kinematic bodies moved lately
   size_t layerPos = 0;    // its place in that list
 
   BodyHandle Handle(uint32_t slot) const { return BodyHandle{slot + 1, generation}; }
@@ -97,10 +98,39 @@ struct LayeredBroadphase : btDbvtBroadphase {
   }
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override {
-    changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
+    // Bullet hands every body its bounds each step, most of them what they were: those leave
+    // the layer lists and the columns as they are.
+    const bool same = SameBounds(proxy->m_aabbMin, aabbMin) && SameBounds(proxy->m_aabbMax, aabbMax);
+    if (!same) changedLayers |= uint32_t(proxy->m_collisionFilterGroup);
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    grid.Move(proxy, aabbMin, aabbMax);
+    if (!same) grid.Move(proxy, aabbMin, aabbMax);
   }
+  static bool SameBounds(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+  }
+};
+
+/// Bullet's world with its per-step walks of every body cut down to the bodies they change.
+/// Bullet turns every kinematic body's move into a velocity at the start of each step, reading
+/// every body in the world to find them. A kinematic body that stood still for two steps gets
+/// back the velocity and interpolation pose it already has, so only the bodies moved lately are
+/// walked: those on `unsettled`.
+struct KinematicWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  /// A kinematic body in the world that was moved, added or changed, and how many steps still
+  /// have to save its state before it stands settled.
+  struct Unsettled {
+    uint32_t slot;
+    int stepsLeft;
+  };
+  std::vector<Unsettled> unsettled;
+  std::vector<BodyRecord>* records = nullptr;
+
+protected:
+  void saveKinematicState(btScalar timeStep) override;
+  // No body carries a motion state: the poses are read back from the bodies after the step.
+  void synchronizeMotionStates() override {}
 };
 
 /// The broadphase bounds of one body, as a query on its layer scans them.
@@ -141,7 +171,7 @@ struct PhysicsWorldImpl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<LayeredBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<KinematicWorld> world;
   PairFilter filter;
 
   std::vector<BodyRecord> records;  // index = slot = id - 1
@@ -189,6 +219,11 @@ struct PhysicsWorldImpl {
                          std::vector<const btCollisionObject*>& out) const;
   void AddToWorld(BodyRecord& r);
   void RemoveFromWorld(BodyRecord& r);
+  /// Call after anything moved a body, changed its type or its velocity: a kinematic one has its
+  /// state saved again in the next two steps.
+  void Unsettle(BodyRecord& r);
+  /// Takes the body off the list of kinematic bodies moved lately.
+  void Settle(BodyRecord& r);
   /// Re-inserts the body in the broadphase so the pair filter judges its pairs afresh.
   void Refilter(BodyRecord& r);
   /// Emits exit events for every tracked pair that involves this slot and forgets them.

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <any>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/LayerMask.h"
@@ -109,6 +112,72 @@ TEST_F(ObjectTest, RemovalHappensAtTheEndOfTheDueFrameAndTwiceIsHarmless) {
   EXPECT_FALSE(rb);
   Destroy(rb.get());  // null: nothing happens
   Run(1);
+}
+
+// Notes the frame and the name of its object when it goes.
+class Farewell : public BehaviourOf<Farewell> {
+public:
+  static std::vector<std::pair<int64_t, std::string>>& Log() {
+    static std::vector<std::pair<int64_t, std::string>> log;
+    return log;
+  }
+  void OnDestroy() override { Log().emplace_back(Time::frameCount(), gameObject()->name()); }
+};
+
+// Many timed removals at once, asked again earlier or later, some objects leaving with their
+// parent first: each goes in the frame its earliest time falls due, and the objects of one
+// frame go in the order their removal was first asked, however many came and went before.
+TEST_F(ObjectTest, TimedRemovalsGoInTheirFrameInTheOrderFirstAsked) {
+  Farewell::Log().clear();
+  struct Ask {
+    int object;
+    int frames;  // falls due at the end of this many frames from now
+  };
+  constexpr int kObjects = 60;
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(world->Create("o" + std::to_string(i)));
+    objects.back()->AddComponent<Farewell>();
+  }
+  GameObject* parent = world->Create("parent");
+  GameObject* carried = world->Create("carried", parent);  // asked late, goes early with its parent
+  carried->AddComponent<Farewell>();
+  std::vector<Ask> asks;
+  for (int k = 0; k < kObjects; ++k) asks.push_back({(k * 37) % kObjects, 1 + (k * 7) % 9});
+  asks.push_back({5, 20});  // later again: the earlier time stands
+  asks.push_back({11, 1});  // earlier: it goes sooner, still in its first place
+  asks.push_back({23, 1});
+
+  std::map<std::string, int> firstAsked, dueFrame;
+  auto ask = [&](GameObject* o, int frames) {
+    Destroy(o, (static_cast<float>(frames) - 0.5f) / 60.f);
+    firstAsked.try_emplace(o->name(), static_cast<int>(firstAsked.size()));
+    auto [it, fresh] = dueFrame.try_emplace(o->name(), frames);
+    if (!fresh) it->second = std::min(it->second, frames);
+  };
+  for (const Ask& a : asks) ask(objects[size_t(a.object)], a.frames);
+  ask(carried, 12);
+  Destroy(parent, 2.5f / 60.f);
+  dueFrame["carried"] = 3;
+  Run(25);
+
+  std::vector<std::pair<int64_t, std::string>> want;
+  for (const auto& [name, frame] : dueFrame) want.emplace_back(frame, name);
+  std::sort(want.begin(), want.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : firstAsked[a.second] < firstAsked[b.second];
+  });
+  EXPECT_EQ(Farewell::Log(), want);
+
+  // Asked again after all that: a fresh entry, on time.
+  GameObject* late = world->Create("late");
+  late->AddComponent<Farewell>();
+  Farewell::Log().clear();
+  Destroy(late, 1.5f / 60.f);
+  Run(1);
+  EXPECT_TRUE(Farewell::Log().empty());
+  Run(1);
+  ASSERT_EQ(Farewell::Log().size(), 1u);
+  EXPECT_EQ(Farewell::Log()[0].second, "late");
 }
 
 TEST_F(ObjectTest, TagIndexHoldsActiveObjectsOnly) {

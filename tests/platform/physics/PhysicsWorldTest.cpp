@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Debug.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -564,3 +566,101 @@ TEST_F(PhysicsWorldTest, KinematicBodyPushesDynamicBodies) {
 }
 
 }  // namespace
+
+// A kinematic body's velocity is what its last move between two steps makes it, however long
+// it stood before and however it came to be kinematic there; standing still makes it zero.
+TEST_F(PhysicsWorldTest, KinematicVelocityFollowsEveryMoveAfterStandingStill) {
+  struct Case {
+    const char* name;
+    // Makes a kinematic body at `at`; may step, move, remove or re-add bodies on the way.
+    std::function<BodyHandle(PhysicsWorld&, glm::vec3 at)> make;
+    // Moves it to `to` between two steps.
+    std::function<void(PhysicsWorld&, BodyHandle, glm::vec3 to)> move;
+  };
+  const auto kinematic = [](PhysicsWorld& w, glm::vec3 at) {
+    BodyDesc d;
+    d.type = BodyType::Kinematic;
+    d.shapes = {ShapeDesc::Box({0.5f, 0.5f, 0.5f})};
+    d.position = at;
+    return w.CreateBody(d);
+  };
+  const auto moveKinematic = [](PhysicsWorld& w, BodyHandle b, glm::vec3 to) {
+    w.MoveKinematic(b, to, glm::identity<glm::quat>());
+  };
+  const Case cases[] = {
+      {"moved as kinematic", kinematic, moveKinematic},
+      {"placed while standing (a jump to a place is no motion)",
+       [&](PhysicsWorld& w, glm::vec3 at) {
+         const BodyHandle b = kinematic(w, at + glm::vec3(0.0f, 0.0f, 30.0f));
+         for (int i = 0; i < 5; ++i) w.Step();
+         w.SetPosition(b, at);
+         return b;
+       },
+       moveKinematic},
+      {"static made kinematic",
+       [](PhysicsWorld& w, glm::vec3 at) {
+         BodyDesc d;
+         d.shapes = {ShapeDesc::Box({0.5f, 0.5f, 0.5f})};
+         d.position = at;
+         const BodyHandle b = w.CreateBody(d);
+         w.Step();
+         w.SetType(b, BodyType::Kinematic);
+         return b;
+       },
+       moveKinematic},
+      {"in the slot of a body removed while moving",
+       [&](PhysicsWorld& w, glm::vec3 at) {
+         const BodyHandle gone = kinematic(w, at + glm::vec3(5.0f, 0.0f, 0.0f));
+         w.MoveKinematic(gone, at + glm::vec3(6.0f, 0.0f, 0.0f), glm::identity<glm::quat>());
+         w.RemoveBody(gone);
+         return kinematic(w, at);
+       },
+       moveKinematic},
+      {"switched off and on", [&](PhysicsWorld& w, glm::vec3 at) {
+         const BodyHandle b = kinematic(w, at);
+         w.Step();
+         w.SetEnabled(b, false);
+         w.Step();
+         w.SetEnabled(b, true);
+         return b;
+       },
+       moveKinematic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld w;
+    const glm::vec3 start(0.0f, 3.0f, 0.0f);
+    const BodyHandle b = c.make(w, start);
+    for (int i = 0; i < 5; ++i) w.Step();
+    EXPECT_EQ(w.LinearVelocity(b), glm::vec3(0.0f));
+
+    c.move(w, b, start + glm::vec3(0.1f, 0.0f, 0.0f));
+    w.Step();
+    EXPECT_NEAR(w.LinearVelocity(b).x, 0.1f / kStep, 1e-2f);
+    w.Step();
+    EXPECT_EQ(w.LinearVelocity(b), glm::vec3(0.0f)) << "standing still after the move";
+
+    for (int i = 0; i < 10; ++i) w.Step();
+    c.move(w, b, start + glm::vec3(0.1f, 0.0f, -0.2f));
+    w.Step();
+    EXPECT_NEAR(w.LinearVelocity(b).x, 0.0f, 1e-3f);
+    EXPECT_NEAR(w.LinearVelocity(b).z, -0.2f / kStep, 1e-2f) << "moved again after standing long";
+    w.Step();
+    EXPECT_EQ(w.LinearVelocity(b), glm::vec3(0.0f));
+  }
+}
+
+// Turning a standing kinematic body gives it the angular velocity of the turn for one step.
+TEST_F(PhysicsWorldTest, KinematicTurnAfterStandingStillGivesItsAngularVelocity) {
+  BodyDesc d;
+  d.type = BodyType::Kinematic;
+  d.shapes = {ShapeDesc::Box({0.5f, 0.5f, 2.0f})};
+  const BodyHandle b = world.CreateBody(d);
+  for (int i = 0; i < 5; ++i) world.Step();
+  const float turn = 0.05f;  // radians about y in one step
+  world.MoveKinematic(b, glm::vec3(0.0f), glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+  world.Step();
+  EXPECT_NEAR(world.AngularVelocity(b).y, turn / kStep, 1e-2f);
+  world.Step();
+  EXPECT_NEAR(glm::length(world.AngularVelocity(b)), 0.0f, 1e-3f);
+}
