@@ -170,7 +170,7 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
 
 void DesktopApp::Submit(RenderFrame frame, UiDrawList ui) {
   if (!IsOpen()) return;
-  if (prepared_) ComposeAll();  // two frames without a Present() between them: the first is drawn over
+  if (prepared_) ComposeAll();  // two frames without a Present() between: the first is shown by the next one
   prepared_.emplace(PendingFrame{std::move(frame), std::move(ui), {}});
   prepared_->setup = PrepareFrame(prepared_->frame, prepared_->ui);
 }
