@@ -196,11 +196,8 @@ void DesktopApp::SubmitWorld(const RenderFrame& frame, const FrameSetup& setup) 
 }
 
 void DesktopApp::Compose(const RenderFrame& frame, const UiDrawList& ui, const FrameSetup& setup) {
-  const Letterbox& box = setup.pixelBox;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, box.windowWidth, box.windowHeight);
-  ClearOutside(setup.world ? renderer_->PictureRect(frame, box) : Renderer::PixelRect{}, box);
-  if (setup.world) renderer_->Compose(frame);
+  // The UI's draw lists first: CPU work that the copy of the world's picture, which waits for the
+  // raster threads to finish it, would otherwise keep waiting.
   ui_->BeginFrame(setup.uiBox);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
@@ -216,6 +213,11 @@ void DesktopApp::Compose(const RenderFrame& frame, const UiDrawList& ui, const F
   }
   if (!note_.empty()) lines.push_back(note_);
   if (!lines.empty()) ui_->DrawOverlay(lines);
+  const Letterbox& box = setup.pixelBox;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, box.windowWidth, box.windowHeight);
+  ClearOutside(setup.world ? renderer_->PictureRect(frame, box) : Renderer::PixelRect{}, box);
+  if (setup.world) renderer_->Compose(frame);
   StartTimeline::Mark("frame drawn");
   stats_.uiDrawCalls = ui_->Render();
   StartTimeline::Mark("UI rendered");
