@@ -26,7 +26,7 @@ class MinimapPass;
 
 class Renderer {
 public:
-  /// Counts of the last Draw().
+  /// Counts of the last frame drawn (by Draw(), or from its SubmitWorld() on).
   struct Stats {
     int drawCalls = 0;      ///< glDraw* calls
     int instances = 0;      ///< mesh instances drawn in the main view
