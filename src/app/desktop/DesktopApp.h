@@ -1,8 +1,8 @@
 #pragma once
 // The desktop front end: one window, its input devices, the world renderer and the UI layer.
 // main() opens it, then each frame: PollEvents(), run the game, Draw(frame, ui), Present().
-// The window loop uses Submit(frame, ui) instead of Draw(): the same pictures, each shown once
-// the next frame's CPU work is done, which the driver's raster threads spend drawing it.
+// The window loop uses Submit(frame, ui) instead of Draw(): the same pictures, each shown after
+// the next frame's CPU work, which runs while the driver's raster threads draw it.
 //
 //   F11  full screen on/off      F12  screenshot into the data folder's screenshots/
 //   F3   frame-rate overlay       F9   start / stop a recording (the runner keeps it)
@@ -68,8 +68,8 @@ public:
   bool SaveScreenshot(const std::string& path);
   /// Shows the frame. Waits so frames keep to the frame-rate cap, and with vsync off to
   /// sf::Time::targetFrameRate (the lower of the two when both are set). Returns false when it
-  /// showed nothing, which Submit() does once when nothing is on its way yet: the frame it
-  /// submitted is shown by the next call.
+  /// showed nothing: after a Submit() with no frame on its way (the second frame, or the first
+  /// after a read-back) it only starts that frame's world, which the next call shows.
   bool Present();
   /// Shows the last frame Submit() handed over, if it has not been shown (at the end of a loop).
   void Finish();
