@@ -50,6 +50,14 @@ void ClearOutside(const Renderer::PixelRect& picture, const Letterbox& window) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+bool WriteScreenshot(const std::string& path, const ImagePixels& img) {
+  if (img.Empty()) {
+    Debug::LogError("Screenshot '" + path + "' not written: no window is open.");
+    return false;
+  }
+  return ImageFile::SavePng(path, img);
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp()
@@ -101,6 +109,10 @@ bool DesktopApp::StartWorldRenderer() {
 
 void DesktopApp::Close() {
   if (!window_->IsOpen()) return;
+  Finish();
+  prepared_.reset();
+  inFlight_.reset();
+  composed_ = false;
   ui_->Shutdown();
   renderer_->Shutdown();
   devices_ = std::make_unique<InputDevices>();  // closes controllers while SDL still runs
@@ -150,18 +162,43 @@ bool DesktopApp::PollEvents() {
 
 void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   if (!IsOpen()) return;
-  UpdateBoxes();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, pixelBox_.windowWidth, pixelBox_.windowHeight);
+  ComposeAll();
+  const FrameSetup setup = PrepareFrame(frame, ui);
+  SubmitWorld(frame, setup);
+  Compose(frame, ui, setup);
+}
 
+void DesktopApp::Submit(RenderFrame frame, UiDrawList ui) {
+  if (!IsOpen()) return;
+  if (prepared_) ComposeAll();  // two frames without a Present() between: the first is shown by the next one
+  prepared_.emplace(PendingFrame{std::move(frame), std::move(ui), {}});
+  prepared_->setup = PrepareFrame(prepared_->frame, prepared_->ui);
+}
+
+DesktopApp::FrameSetup DesktopApp::PrepareFrame(const RenderFrame& frame, const UiDrawList& ui) {
+  UpdateBoxes();
+  FrameSetup setup;
+  setup.pixelBox = pixelBox_;
+  setup.uiBox = uiBox_;
   // Under a full-screen opaque panel (the splash's title card, a loading screen) the world would
   // be drawn only to be covered: on a software rasteriser that is a frame's worth of work, and on
   // the first frame the shaders' compiles too.
-  const bool hidden = ui.CoversFrame();
-  const bool world = !hidden && StartWorldRenderer();
-  ClearOutside(world ? renderer_->PictureRect(frame, pixelBox_) : Renderer::PixelRect{}, pixelBox_);
-  if (world) renderer_->Draw(frame, pixelBox_, GraphicsQuality::Current());
-  ui_->BeginFrame(uiBox_);
+  setup.hidden = ui.CoversFrame();
+  setup.world = !setup.hidden && StartWorldRenderer();
+  if (setup.world) renderer_->Prepare(frame, setup.pixelBox, GraphicsQuality::Current());
+  return setup;
+}
+
+void DesktopApp::SubmitWorld(const RenderFrame& frame, const FrameSetup& setup) {
+  if (!setup.world) return;
+  renderer_->SubmitWorld(frame);
+  glFlush();  // the raster threads start on the picture now, not once something waits for it
+}
+
+void DesktopApp::Compose(const RenderFrame& frame, const UiDrawList& ui, const FrameSetup& setup) {
+  // The UI's draw lists first: CPU work that the copy of the world's picture, which waits for the
+  // raster threads to finish it, would otherwise keep waiting.
+  ui_->BeginFrame(setup.uiBox);
   ui_->DrawMinimap(frame.minimap);
   ui_->Draw(ui);
   std::vector<std::string> lines;
@@ -176,14 +213,48 @@ void DesktopApp::Draw(const RenderFrame& frame, const UiDrawList& ui) {
   }
   if (!note_.empty()) lines.push_back(note_);
   if (!lines.empty()) ui_->DrawOverlay(lines);
+  const Letterbox& box = setup.pixelBox;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, box.windowWidth, box.windowHeight);
+  ClearOutside(setup.world ? renderer_->PictureRect(frame, box) : Renderer::PixelRect{}, box);
+  if (setup.world) renderer_->Compose(frame);
   StartTimeline::Mark("frame drawn");
   stats_.uiDrawCalls = ui_->Render();
   StartTimeline::Mark("UI rendered");
-  stats_.world = hidden ? Renderer::Stats{} : renderer_->LastStats();
+  stats_.world = setup.hidden ? Renderer::Stats{} : renderer_->LastStats();
+  composed_ = true;
   TakeRequestedScreenshot();
 }
 
-ImagePixels DesktopApp::ReadPixels() const {
+void DesktopApp::ComposeNext() {
+  if (inFlight_) {
+    Compose(inFlight_->frame, inFlight_->ui, inFlight_->setup);
+    inFlight_.reset();
+  } else if (prepared_) {
+    const PendingFrame next = std::move(*prepared_);
+    prepared_.reset();
+    SubmitWorld(next.frame, next.setup);
+    Compose(next.frame, next.ui, next.setup);
+  }
+}
+
+void DesktopApp::ComposeAll() {
+  while (inFlight_ || prepared_) {
+    if (composed_) {
+      Swap();
+      Pace();
+    }
+    ComposeNext();
+  }
+}
+
+ImagePixels DesktopApp::ReadPixels() {
+  if (!IsOpen()) return {};
+  ComposeAll();
+  return ReadBackBuffer();
+}
+
+ImagePixels DesktopApp::ReadBackBuffer() const {
   ImagePixels img;
   if (!IsOpen()) return img;
   int w = 0, h = 0;
@@ -205,14 +276,7 @@ ImagePixels DesktopApp::ReadPixels() const {
   return img;
 }
 
-bool DesktopApp::SaveScreenshot(const std::string& path) const {
-  const ImagePixels img = ReadPixels();
-  if (img.Empty()) {
-    Debug::LogError("Screenshot '" + path + "' not written: no window is open.");
-    return false;
-  }
-  return ImageFile::SavePng(path, img);
-}
+bool DesktopApp::SaveScreenshot(const std::string& path) { return WriteScreenshot(path, ReadPixels()); }
 
 std::string DesktopApp::ScreenshotFolder() { return DataFolders::Data() + "/screenshots"; }
 
@@ -232,12 +296,40 @@ void DesktopApp::TakeRequestedScreenshot() {
   if (!screenshotRequested_) return;
   screenshotRequested_ = false;
   const std::string path = StampedPath(ScreenshotFolder(), "shiftform", ".png");
-  if (SaveScreenshot(path)) Debug::Log("Screenshot saved: " + path);
+  if (WriteScreenshot(path, ReadBackBuffer())) Debug::Log("Screenshot saved: " + path);
 }
 
-void DesktopApp::Present() {
-  if (!IsOpen()) return;
+bool DesktopApp::Present() {
+  if (!IsOpen()) return false;
+  if (prepared_ && !inFlight_ && !composed_ && presented_ > 0) {
+    // Nothing on its way to show: this frame's world starts now, and the next call shows it. The
+    // first frame is shown at once, the start's marks and the world's shaders wait for it.
+    SubmitWorld(prepared_->frame, prepared_->setup);
+    inFlight_ = std::move(prepared_);
+    prepared_.reset();
+    return false;
+  }
+  if (!composed_) ComposeNext();
+  Swap();
+  if (prepared_) {  // the frame just handed over is rasterised while the caller runs the next
+    SubmitWorld(prepared_->frame, prepared_->setup);
+    inFlight_ = std::move(prepared_);
+    prepared_.reset();
+  }
+  Pace();
+  return true;
+}
+
+void DesktopApp::Finish() {
+  if (!IsOpen() || (!inFlight_ && !prepared_)) return;
+  ComposeAll();
+  Swap();
+  Pace();
+}
+
+void DesktopApp::Swap() {
   window_->Swap();
+  composed_ = false;
   if (presented_ < 3) ++presented_;
   if (presented_ == 1) {  // the first picture is up: now the world's shaders, if it had none
     StartTimeline::Mark("swapped");
@@ -248,6 +340,9 @@ void DesktopApp::Present() {
     std::snprintf(line, sizeof line, "Start: second frame on screen %.3f s after the process started", StartTimeline::Now());
     Debug::Log(line);
   }
+}
+
+void DesktopApp::Pace() {
   const int target = window_->VsyncOn() ? 0 : Time::targetFrameRate();
   const int cap = target > 0 && frameRateCap_ > 0 ? std::min(target, frameRateCap_) : std::max(target, frameRateCap_);
   limiter_.Pace(cap);

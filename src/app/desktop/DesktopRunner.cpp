@@ -161,6 +161,7 @@ int RunDesktop(GameApp& app) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   int frames = 0;
+  int benched = 0;  // frames shown and counted by the bench report
   desktop::BenchReport bench(o.benchFrames);
   window.WorkCounter().SetEnabled(o.benchFrames > 0);
   bool focused = true;
@@ -194,11 +195,12 @@ int RunDesktop(GameApp& app) {
       // A full-screen ad sits over the game: it takes the pointer first.
       if (frames == 1) desktop::StartTimeline::Mark("first frame's logic");
       if (!AdOverlayView::HandlePointer(pointer)) UiSystem::Of(world).ProcessPointer(pointer);
-      const RenderFrame frame = RenderFrameBuilder::Build(world);
+      RenderFrame frame = RenderFrameBuilder::Build(world);
       UiDrawList ui;
       UiSystem::Of(world).BuildDrawList(ui);
       AdOverlayView::Draw(ui);
-      window.Draw(frame, ui);
+      // Shown by Present() once the next frame has run, while the raster threads draw it.
+      window.Submit(std::move(frame), std::move(ui));
       if (o.screenshotAfter > 0 && frames == o.screenshotAfter) {
         std::string path = o.screenshot;
         if (path.empty()) {
@@ -210,16 +212,20 @@ int RunDesktop(GameApp& app) {
       }
     });
     if (!source.offeredKey().empty()) recording.recorder().RecordOfferedKey(source.offeredKey());
-    window.Present();
+    const bool shown = window.Present();
     stats.AddFrame(world, std::chrono::duration<double>(Clock::now() - now).count());
-    if (o.benchFrames > 0) bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
+    if (o.benchFrames > 0 && shown) {
+      bench.Add(std::chrono::duration<double>(Clock::now() - now).count(), window.LastFrameStats());
+      ++benched;
+    }
     if (frames == 1) {
       sound.SetMuted(!focused);
       sound.OpenInBackground();
     }
-    if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && frames >= o.benchFrames)) Application::Quit();
+    if ((o.quitAfter > 0 && frames >= o.quitAfter) || (o.benchFrames > 0 && benched >= o.benchFrames)) Application::Quit();
     if (bot && bot->finished() && !bot->keepsPlaying()) Application::Quit();
   }
+  window.Finish();  // the last frame goes on screen too
   if (o.benchFrames > 0) bench.Print(stdout, world.activeSceneName(), window.WorkCounter());
   Input::RemoveSource(attract.get());
   int status = 0;

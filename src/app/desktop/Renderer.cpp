@@ -283,6 +283,9 @@ void Renderer::Shutdown() {
   for (auto& levels : coarsePrimitives_)
     for (auto& p : levels) p.reset();
   libraryMeshes_.clear();
+  retiredMeshes_.clear();
+  prepared_ = {};
+  composition_ = {};
   meshProgram_.Destroy();
   depthProgram_.Destroy();
   groundProgram_.Destroy();
@@ -325,7 +328,10 @@ const Renderer::GpuMesh* Renderer::MeshFor(const MeshInstance& inst) {
   auto& slot = libraryMeshes_[inst.meshId];
   const uint32_t revision = MeshLibrary::Revision(inst.meshId);
   if (!slot || slot->revision != revision) {
-    if (slot) ++meshReplacements_;
+    if (slot) {
+      ++meshReplacements_;
+      retiredMeshes_.push_back(std::move(slot));
+    }
     slot = Upload(*data);
     slot->revision = revision;
   }
@@ -870,12 +876,28 @@ Renderer::PixelRect Renderer::PictureRect(const RenderFrame& f, const Letterbox&
 }
 
 void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
+  Prepare(f, box, q);
+  SubmitWorld(f);
+  Compose(f);
+}
+
+void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const QualitySettings& q) {
+  // The frame before may still be composed: its counts stay LastStats() until this one is drawn.
+  const Stats shown = stats_;
   stats_ = {};
+  prepared_.drawn = false;
+  prepared_.kept.clear();
+  prepared_.shadowCasters.clear();
+  prepared_.opaque.clear();
+  prepared_.transparent.clear();
   const PixelRect picture = PictureRect(f, box);
-  if (picture.Empty()) return;
+  if (picture.Empty()) {
+    prepared_.stats = stats_;
+    stats_ = shown;
+    return;
+  }
   instances_.clear();
-  work_.BeginFrame();
-  const int vx = picture.x, vy = picture.y, vw = picture.width, vh = picture.height;
+  const int vw = picture.width, vh = picture.height;
 
   View view;
   view.position = f.camera.position;
@@ -894,7 +916,6 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
   // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the
   // map kept from the last frame only slides), its depth range in steps of an eighth of itself.
-  std::vector<Batch> keptBatches, shadowBatches;
   ShadowCasterCache::Plan shadowPlan;
   const bool shadows = RenderShadowMap(f, q);
   if (shadows) {
@@ -912,8 +933,8 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
     lightViewProj_ = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth,
                                      lc.z + depth) *
                      lightView;
-    shadowPlan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth, keptBatches,
-                                      shadowBatches);
+    shadowPlan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth, prepared_.kept,
+                                      prepared_.shadowCasters);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
@@ -922,12 +943,38 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
                    std::max(1, static_cast<int>(std::lround(static_cast<double>(kOcclusionWidth) * vh / vw))));
   DrawOccluders(f, view, occlusion_, false);
   stats_.occluders = occlusion_.Occluders();
-  std::vector<Batch> opaque, transparent;
-  Collect(f, view, false, opaque, stats_.culled, &occlusion_);
-  Collect(f, view, true, transparent, stats_.culled, &occlusion_);
+  Collect(f, view, false, prepared_.opaque, stats_.culled, &occlusion_);
+  Collect(f, view, true, prepared_.transparent, stats_.culled, &occlusion_);
   stats_.instances = static_cast<int>(instances_.size()) - stats_.shadowCasters;
 
-  // The minimap's top-down view, collected now so one upload serves every pass.
+  prepared_.drawn = true;
+  prepared_.picture = picture;
+  prepared_.box = box;
+  prepared_.quality = q;
+  prepared_.view = view;
+  prepared_.shadows = shadows;
+  prepared_.shadowPlan = std::move(shadowPlan);
+  prepared_.stats = stats_;
+  stats_ = shown;
+}
+
+void Renderer::SubmitWorld(const RenderFrame& f) {
+  // The frame before is composed by now: what it drew with may go.
+  retiredMeshes_.clear();
+  stats_ = prepared_.stats;
+  composition_ = {};
+  if (!prepared_.drawn) return;
+  prepared_.drawn = false;
+  const PixelRect picture = prepared_.picture;
+  const Letterbox& box = prepared_.box;
+  const QualitySettings& q = prepared_.quality;
+  const View& view = prepared_.view;
+  const bool shadows = prepared_.shadows;
+  work_.BeginFrame();
+  const int vx = picture.x, vy = picture.y, vw = picture.width, vh = picture.height;
+
+  // The minimap's top-down view, collected now so one upload serves every pass (and after the
+  // frame before has drawn its own from what it collected).
   minimap_->Prepare(*this, f, box);
   UploadInstances();
 
@@ -938,7 +985,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   glFrontFace(GL_CW);  // front faces are clockwise in our left-handed world
   glDisable(GL_BLEND);
 
-  if (shadows) DrawShadowMap(shadowPlan, keptBatches, shadowBatches);
+  if (shadows) DrawShadowMap(prepared_.shadowPlan, prepared_.kept, prepared_.shadowCasters);
   minimap_->DrawKept(*this, f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -966,17 +1013,17 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   SetLighting(meshProgram_, f, view.position, fog, shadows);
   meshProgram_.Set("uViewProj", view.viewProj);
   work_.Begin(GpuWorkCounter::kSolid);
-  stats_.triangles = DrawBatches(opaque, meshProgram_);
+  stats_.triangles = DrawBatches(prepared_.opaque, meshProgram_);
   work_.Begin(GpuWorkCounter::kBackdrop);
   SetLighting(groundProgram_, f, view.position, fog, shadows);
   DrawGround(f, view, view.drawDistance, false);
   DrawSky(f, view.viewProj);
   work_.Begin(GpuWorkCounter::kBlended);
-  if (!transparent.empty()) {
+  if (!prepared_.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    stats_.triangles += DrawBatches(transparent, meshProgram_);
+    stats_.triangles += DrawBatches(prepared_.transparent, meshProgram_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -986,10 +1033,25 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   stats_.bars = ribbons.bars;
   stats_.drawCalls += ribbons.drawCalls;
   work_.End();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  composition_ = {true, scaled, picture, box.windowWidth, box.windowHeight};
+}
 
-  if (scaled) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    pictureCopy_.Draw(sceneColour_, vx, vy, vw, vh);
+void Renderer::Compose(const RenderFrame& f) {
+  if (!composition_.drawn) return;
+  composition_.drawn = false;
+  const PixelRect& p = composition_.picture;
+  // What the world's passes left set, for the minimap (the next frame's Prepare() may have
+  // bound a framebuffer or a texture since).
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  if (composition_.scaled) {
+    pictureCopy_.Draw(sceneColour_, p.x, p.y, p.width, p.height);
     ++stats_.drawCalls;
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -1001,7 +1063,7 @@ void Renderer::Draw(const RenderFrame& f, const Letterbox& box, const QualitySet
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glFrontFace(GL_CCW);
-  glViewport(0, 0, box.windowWidth, box.windowHeight);
+  glViewport(0, 0, composition_.windowWidth, composition_.windowHeight);
 }
 
 }  // namespace sf::desktop

@@ -28,7 +28,7 @@ class MinimapPass;
 
 class Renderer {
 public:
-  /// Counts of the last Draw().
+  /// Counts of the last frame drawn (by Draw(), or from its SubmitWorld() on).
   struct Stats {
     int drawCalls = 0;      ///< glDraw* calls
     int instances = 0;      ///< mesh instances drawn in the main view
@@ -74,6 +74,16 @@ public:
   /// clears the window's colour outside PictureRect(); the world's depth is cleared here.
   /// `quality` chooses resolution scale, shadows and draw distance.
   void Draw(const RenderFrame& frame, const Letterbox& box, const QualitySettings& quality);
+  /// Draw() in three steps, for a caller that does the next frame's work on the CPU while the
+  /// driver rasterises this one. Prepare() sorts out what is drawn and where (the CPU's share;
+  /// GL only to upload a mesh seen for the first time or to resize the shadow map); SubmitWorld()
+  /// draws the shadow map and the world's picture; Compose() puts the picture into the window
+  /// with the minimap. A frame's three steps come in this order with the same `frame`; the next
+  /// frame's Prepare() may come between this one's SubmitWorld() and Compose(), and changes
+  /// nothing this one's Compose() draws or LastStats() counts.
+  void Prepare(const RenderFrame& frame, const Letterbox& box, const QualitySettings& quality);
+  void SubmitWorld(const RenderFrame& frame);
+  void Compose(const RenderFrame& frame);
   const Stats& LastStats() const { return stats_; }
   /// Pixels written per pass; off unless a benchmark switches it on.
   GpuWorkCounter& WorkCounter() { return work_; }
@@ -143,6 +153,26 @@ private:
   void EnsureSceneTarget(int width, int height);
   void UploadInstances();
 
+  // What Prepare() sorted out for SubmitWorld().
+  struct Prepared {
+    bool drawn = false;  ///< the camera's picture is not empty
+    PixelRect picture;
+    Letterbox box;
+    QualitySettings quality;
+    View view;
+    bool shadows = false;
+    ShadowCasterCache::Plan shadowPlan;
+    std::vector<Batch> kept, shadowCasters, opaque, transparent;
+    Stats stats;  ///< the counts so far, LastStats() from SubmitWorld() on
+  };
+  // What SubmitWorld() leaves for Compose().
+  struct Composition {
+    bool drawn = false;
+    bool scaled = false;  ///< the world is in the off-screen picture, still to be copied into the window
+    PixelRect picture;
+    int windowWidth = 0, windowHeight = 0;
+  };
+
   bool ready_ = false;
   Stats stats_;
   std::unique_ptr<MinimapPass> minimap_;
@@ -154,6 +184,10 @@ private:
   std::unique_ptr<GpuMesh> primitives_[5];
   std::unique_ptr<GpuMesh> coarsePrimitives_[5][PrimitiveDetail::kLevels - 1];  ///< levels 1.. of the round ones
   std::unordered_map<int, std::unique_ptr<GpuMesh>> libraryMeshes_;
+  /// Library meshes replaced since the last SubmitWorld(): a frame still to be composed may draw them.
+  std::vector<std::unique_ptr<GpuMesh>> retiredMeshes_;
+  Prepared prepared_;
+  Composition composition_;
   unsigned instanceBuffer_ = 0;
   size_t instanceBufferBytes_ = 0;
   std::vector<InstanceData> instances_;
