@@ -63,8 +63,8 @@ TEST(PrimitiveDetail, ChoosesTheCoarsestLevelWhoseOutlineStaysWithinTheAllowedEr
       return around * PrimitiveDetail::AroundError(l) <= c.maxError &&
              profile * PrimitiveDetail::ProfileError(l) <= c.maxError;
     };
-    if (level > 0) EXPECT_TRUE(fits(level));
-    if (level + 1 < PrimitiveDetail::kLevels) EXPECT_FALSE(fits(level + 1));
+    if (level > 0) { EXPECT_TRUE(fits(level)); }
+    if (level + 1 < PrimitiveDetail::kLevels) { EXPECT_FALSE(fits(level + 1)); }
   }
 }
 

@@ -90,7 +90,7 @@ TEST(PrimitiveMesh, RoundShapesAreClosedAtEveryLevelAndCoarserOnesAreSmaller) {
         const auto back = edges.find({edge.second, edge.first});
         EXPECT_TRUE(back != edges.end() && back->second == 1) << "edge " << edge.first << "-" << edge.second;
       }
-      if (level > 0) EXPECT_LT(m.indices.size(), finer) << "fewer triangles than the finer level";
+      if (level > 0) { EXPECT_LT(m.indices.size(), finer) << "fewer triangles than the finer level"; }
       finer = m.indices.size();
     }
   }
