@@ -304,20 +304,20 @@ bool DesktopApp::Present() {
   if (prepared_ && !inFlight_ && !composed_ && presented_ > 0) {
     // Nothing on its way to show: this frame's world starts now, and the next call shows it. The
     // first frame is shown at once, the start's marks and the world's shaders wait for it.
-    SubmitWorld(prepared_->frame, prepared_->setup);
-    inFlight_ = std::move(prepared_);
-    prepared_.reset();
+    StartPrepared();
     return false;
   }
   if (!composed_) ComposeNext();
   Swap();
-  if (prepared_) {  // the frame just handed over is rasterised while the caller runs the next
-    SubmitWorld(prepared_->frame, prepared_->setup);
-    inFlight_ = std::move(prepared_);
-    prepared_.reset();
-  }
+  if (prepared_) StartPrepared();  // rasterised while the caller runs the next frame
   Pace();
   return true;
+}
+
+void DesktopApp::StartPrepared() {
+  SubmitWorld(prepared_->frame, prepared_->setup);
+  inFlight_ = std::move(prepared_);
+  prepared_.reset();
 }
 
 void DesktopApp::Finish() {

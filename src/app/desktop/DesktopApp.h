@@ -116,6 +116,8 @@ private:
   FrameSetup PrepareFrame(const RenderFrame& frame, const UiDrawList& ui);
   void SubmitWorld(const RenderFrame& frame, const FrameSetup& setup);
   void Compose(const RenderFrame& frame, const UiDrawList& ui, const FrameSetup& setup);
+  /// Submits the prepared frame's world and makes it the frame in flight.
+  void StartPrepared();
   /// Composes the frame in flight, or when none is, submits and composes the prepared one.
   void ComposeNext();
   /// Composes every frame on its way, showing all but the last, which is left composed unshown.

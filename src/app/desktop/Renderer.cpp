@@ -429,12 +429,7 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
         out.back().first + out.back().count != instances_.size()) {
       out.push_back({p.mesh, instances_.size(), 0, p.distance, false, p.groundLevel});
     }
-    InstanceData d;
-    std::memcpy(d.model, &p.inst->world[0][0], sizeof(d.model));
-    const glm::mat3 normal = glm::inverseTranspose(linear);
-    std::memcpy(d.normal, &normal[0][0], sizeof(d.normal));
-    std::memcpy(d.colour, &p.inst->colour[0], sizeof(d.colour));
-    instances_.push_back(d);
+    AppendInstance(*p.inst);
     ++out.back().count;
   }
   // Solid batches go nearest first as well, the ground-level ones after the rest.
@@ -1041,21 +1036,19 @@ void Renderer::Compose(const RenderFrame& f) {
   if (!composition_.drawn) return;
   composition_.drawn = false;
   const PixelRect& p = composition_.picture;
-  // What the world's passes left set, for the minimap (the next frame's Prepare() may have
-  // bound a framebuffer or a texture since).
+  // The next frame's Prepare() may have bound a framebuffer or a texture since the world's passes.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (composition_.scaled) {
+    pictureCopy_.Draw(sceneColour_, p.x, p.y, p.width, p.height);
+    ++stats_.drawCalls;
+  }
+  // What the world's passes left set, for the minimap.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  if (composition_.scaled) {
-    pictureCopy_.Draw(sceneColour_, p.x, p.y, p.width, p.height);
-    ++stats_.drawCalls;
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-  }
 
   minimap_->Draw(*this, f);
 
