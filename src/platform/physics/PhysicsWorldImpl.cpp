@@ -294,12 +294,14 @@ void PhysicsWorldImpl::Unsettle(BodyRecord& r) {
 }
 
 void PhysicsWorldImpl::Settle(BodyRecord& r) {
-  if (r.unsettledPos < 0) return;
-  std::vector<KinematicWorld::Unsettled>& list = world->unsettled;
-  const size_t at = size_t(r.unsettledPos);
-  list[at] = list.back();
-  records[list[at].slot].unsettledPos = int(at);
-  list.pop_back();
+  if (r.unsettledPos >= 0) world->TakeOff(size_t(r.unsettledPos));
+}
+
+void KinematicWorld::TakeOff(size_t at) {
+  BodyRecord& r = (*records)[unsettled[at].slot];
+  unsettled[at] = unsettled.back();
+  (*records)[unsettled[at].slot].unsettledPos = int(at);
+  unsettled.pop_back();
   r.unsettledPos = -1;
 }
 
@@ -307,18 +309,11 @@ void KinematicWorld::saveKinematicState(btScalar timeStep) {
   // What Bullet does for every kinematic body, each on its own: the order does not matter.
   for (size_t i = 0; i < unsettled.size();) {
     Unsettled& u = unsettled[i];
-    BodyRecord& r = (*records)[u.slot];
-    btRigidBody* body = r.body.get();
+    btRigidBody* body = (*records)[u.slot].body.get();
     const bool kinematic = body->isKinematicObject();
     if (kinematic && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
-    if (kinematic && --u.stepsLeft > 0) {
-      ++i;
-      continue;
-    }
-    unsettled[i] = unsettled.back();
-    (*records)[unsettled[i].slot].unsettledPos = int(i);
-    unsettled.pop_back();
-    r.unsettledPos = -1;
+    if (kinematic && --u.stepsLeft > 0) ++i;
+    else TakeOff(i);  // the last entry moves into its place and is visited next
   }
 }
 

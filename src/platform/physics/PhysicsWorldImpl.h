@@ -126,6 +126,8 @@ struct KinematicWorld : btDiscreteDynamicsWorld {
   };
   std::vector<Unsettled> unsettled;
   std::vector<BodyRecord>* records = nullptr;
+  /// Takes entry `at` off `unsettled` (the last entry moves into its place).
+  void TakeOff(size_t at);
 
 protected:
   void saveKinematicState(btScalar timeStep) override;
