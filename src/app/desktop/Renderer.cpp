@@ -460,7 +460,7 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     if (!inst.castsShadow || inst.colour.w < 0.5f) continue;
     // As fine as the map's texels need: a caster whose level changes has another key, so it
     // counts as one that moved.
-    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, PrimitiveDetail::kOutlineError);
+    const GpuMesh* mesh = MeshFor(inst, 1.f / box.texel, PrimitiveDetail::kShadowOutlineError);
     if (!mesh) continue;
     const glm::vec3 p(lightView * inst.world[3]);
     const float r = mesh->radius * MaxScale(inst.world);

@@ -9,8 +9,10 @@
 namespace sf {
 namespace {
 
-constexpr int kSegmentsAt[PrimitiveDetail::kLevels] = {24, 12, 8};
-constexpr int kRingsAt[PrimitiveDetail::kLevels] = {16, 8, 6};
+// Between the full 24 and 12, two more steps: a crown a few pixels across at the far end of the
+// view is already too big for 12 segments at a sixteenth of a pixel, and 24 cost it 768 triangles.
+constexpr int kSegmentsAt[PrimitiveDetail::kLevels] = {24, 20, 16, 12, 8};
+constexpr int kRingsAt[PrimitiveDetail::kLevels] = {16, 14, 10, 8, 6};
 // The built-in shapes' radius around their axis, metres, before the world matrix scales them.
 constexpr float kUnitRadius = 0.5f;
 

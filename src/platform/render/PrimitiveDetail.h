@@ -14,14 +14,18 @@ namespace sf {
 class PrimitiveDetail {
 public:
   /// Levels of every round shape: 0 is the full shape, kLevels - 1 the coarsest.
-  static constexpr int kLevels = 3;
-  /// How far, in pixels (texels of the sun's map), the game's views let a coarser outline fall
-  /// inside the true one. A quarter of a pixel would look the same, but along a long straight
-  /// edge (a pole) it moves whole runs of pixels over together, and a shadow map's texel near the
-  /// camera spans several pixels of the picture: a sixteenth changes single pixels at most.
+  static constexpr int kLevels = 5;
+  /// How far, in pixels, the world's picture and the minimap let a coarser outline fall inside
+  /// the true one. A quarter of a pixel would look the same, but along a long straight edge (a
+  /// pole) it moves whole runs of pixels over together: a sixteenth changes single pixels at most.
   static constexpr float kOutlineError = 1.f / 16.f;
+  /// The same for the sun's map, in its texels. Near the camera one texel of the map spans
+  /// several pixels of the picture, so a caster's outline is magnified there: at a sixteenth of a
+  /// texel, the casters the 20 and 16 segment levels would make coarser change the shadows on the
+  /// robot's own body close up. A quarter of that leaves them as they were.
+  static constexpr float kShadowOutlineError = kOutlineError / 4.f;
 
-  /// Segments around the Y axis of a level (24, 12, 8: each a multiple of four, so every level
+  /// Segments around the Y axis of a level (24, 20, 16, 12, 8: each a multiple of four, so every level
   /// reaches the same bounds along X and Z). Levels out of range are clamped.
   static int Segments(int level);
   /// Rings from pole to pole of a sphere at a level (a capsule's two halves share them), in

@@ -30,20 +30,20 @@ TEST(PrimitiveDetail, ChoosesTheCoarsestLevelWhoseOutlineStaysWithinTheAllowedEr
   };
   const Case cases[] = {
       {Primitive::Sphere, {1.f, 1.f, 1.f}, 100.f, 0},   // 50 px across its radius: full
-      {Primitive::Sphere, {1.f, 1.f, 1.f}, 14.f, 1},    // 7 px
-      {Primitive::Sphere, {1.f, 1.f, 1.f}, 15.f, 0},    // 7.5 px: 12 segments would miss by 0.26
-      {Primitive::Sphere, {1.f, 1.f, 1.f}, 6.f, 2},     // 3 px
-      {Primitive::Sphere, {1.f, 1.f, 1.f}, 0.1f, 2},    // a speck
+      {Primitive::Sphere, {1.f, 1.f, 1.f}, 14.f, 3},    // 7 px
+      {Primitive::Sphere, {1.f, 1.f, 1.f}, 15.f, 2},    // 7.5 px: 12 segments would miss by 0.26, 16 do not
+      {Primitive::Sphere, {1.f, 1.f, 1.f}, 6.f, 4},     // 3 px
+      {Primitive::Sphere, {1.f, 1.f, 1.f}, 0.1f, 4},    // a speck
       {Primitive::Sphere, {1.f, 1.f, 1.f}, 14.f, 0, 1.f / 16.f},  // a stricter view keeps it full
-      {Primitive::Sphere, {1.f, 1.f, 1.f}, 3.f, 1, 1.f / 16.f},
-      {Primitive::Sphere, {0.2f, 2.f, 0.2f}, 10.f, 1},  // thin but tall: its ends need the rings
-      {Primitive::Capsule, {0.3f, 2.f, 0.3f}, 10.f, 1}, // the same for a capsule's ends
-      {Primitive::Capsule, {0.3f, 3.f, 0.3f}, 10.f, 0},
-      {Primitive::Capsule, {0.3f, 0.3f, 0.3f}, 10.f, 2},
-      {Primitive::Cylinder, {0.2f, 20.f, 0.2f}, 30.f, 2},  // a pole 3 px thick: length does not count
-      {Primitive::Cylinder, {0.2f, 20.f, 0.2f}, 60.f, 1},
-      {Primitive::Cylinder, {3.f, 0.1f, 0.2f}, 4.f, 1},    // squashed: the wider of X and Z counts
-      {Primitive::Cylinder, {0.2f, 0.1f, 3.f}, 4.f, 1},
+      {Primitive::Sphere, {1.f, 1.f, 1.f}, 3.f, 3, 1.f / 16.f},
+      {Primitive::Sphere, {0.2f, 2.f, 0.2f}, 10.f, 3},  // thin but tall: its ends need the rings
+      {Primitive::Capsule, {0.3f, 2.f, 0.3f}, 10.f, 3}, // the same for a capsule's ends
+      {Primitive::Capsule, {0.3f, 3.f, 0.3f}, 10.f, 2},
+      {Primitive::Capsule, {0.3f, 0.3f, 0.3f}, 10.f, 4},
+      {Primitive::Cylinder, {0.2f, 20.f, 0.2f}, 30.f, 4},  // a pole 3 px thick: length does not count
+      {Primitive::Cylinder, {0.2f, 20.f, 0.2f}, 60.f, 3},
+      {Primitive::Cylinder, {3.f, 0.1f, 0.2f}, 4.f, 3},    // squashed: the wider of X and Z counts
+      {Primitive::Cylinder, {0.2f, 0.1f, 3.f}, 4.f, 3},
       {Primitive::Box, {0.01f, 0.01f, 0.01f}, 1.f, 0},     // not round: always the one mesh
       {Primitive::Mesh, {0.01f, 0.01f, 0.01f}, 1.f, 0},
       {Primitive::Sphere, {1.f, 1.f, 1.f}, std::numeric_limits<float>::infinity(), 0},
