@@ -54,7 +54,8 @@ constexpr int kOcclusionWidth = 256;
 constexpr size_t kMaxOccluders = 96;
 constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
-// The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
+// The largest sun's map kept between frames (a second map beside the one of what moves: 16 MB at
+// 2,048 texels).
 constexpr int kMaxKeptShadowMap = 2048;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
@@ -254,7 +255,7 @@ bool Renderer::Init() {
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
 
-  // The shadow map exists from the start (1 texel) so its sampler is always bound to something.
+  // The shadow maps exist from the start (1 texel) so their samplers are always bound to something.
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -272,6 +273,8 @@ bool Renderer::Init() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
+  shadowMapEmpty_ = false;
+  EnsureKeptShadowMap(1);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ready_ = true;
   return true;
@@ -666,6 +669,8 @@ void Renderer::SetLighting(GlProgram& p, const RenderFrame& f, const glm::vec3& 
   p.Set("uShadows", shadows ? 1 : 0);
   p.Set("uShadowTexel", 1.f / static_cast<float>(std::max(shadowSize_, 1)));
   p.Set("uShadowMap", 1);
+  p.Set("uKeptShadowMap", 4);
+  p.Set("uShadowRing", shadowRing_);
   p.Set("uLightViewProj", lightViewProj_);
 }
 
@@ -788,71 +793,75 @@ bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, q.shadowMapSize, q.shadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_FLOAT, nullptr);
     shadowSize_ = q.shadowMapSize;
+    shadowMapEmpty_ = false;
   }
-  if (shadowSize_ <= kMaxKeptShadowMap) EnsureKeptShadowMap();
+  EnsureKeptShadowMap(shadowSize_ <= kMaxKeptShadowMap ? shadowSize_ : 1);
   return true;
 }
 
 void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
 
-void Renderer::EnsureKeptShadowMap() {
-  if (keptFbo_ && keptSize_ == shadowSize_) return;
+void Renderer::EnsureKeptShadowMap(int size) {
+  if (keptFbo_ && keptSize_ == size) return;
   if (!keptFbo_) {
     glGenTextures(1, &keptTexture_);
     glGenFramebuffers(1, &keptFbo_);
+    glBindTexture(GL_TEXTURE_2D, keptTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read at the wrapped place of a texel, so the filter reaches across the wrap edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   }
   glBindTexture(GL_TEXTURE_2D, keptTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const float far = 1.f;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               size == 1 ? &far : nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, keptTexture_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
-  keptSize_ = shadowSize_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  keptSize_ = size;
   shadowCache_.Forget();
 }
 
-void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
-                             const std::vector<Batch>& drawn) {
+void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<glm::mat4>& piecesViewProj,
+                             const std::vector<Batch>& kept, const std::vector<Batch>& drawn) {
   const int n = shadowSize_;
-  const bool keeping = n <= kMaxKeptShadowMap;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, n, n);
   glDisable(GL_SCISSOR_TEST);
-  work_.Begin(GpuWorkCounter::kShadowMap);
-  if (!keeping || plan.action == ShadowCasterCache::Action::Redraw) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  } else {
-    // The kept map, slid by the texels the box moved; the strips it leaves open are drawn below.
-    const glm::ivec2 s = plan.shift;
-    const int x0 = std::max(s.x, 0), x1 = n + std::min(s.x, 0), y0 = std::max(s.y, 0), y1 = n + std::min(s.y, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-    glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  }
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   depthProgram_.Use();
-  depthProgram_.Set("uLightViewProj", lightViewProj_);
-  if (keeping && !plan.strips.empty()) {
+  work_.Begin(GpuWorkCounter::kShadowMap);
+  if (!plan.pieces.empty()) {
+    // What stands still, in place in the wrapped map: only the pieces that came into the box are
+    // cleared and drawn, each with the sun's projection that puts its texels where they wrap to.
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
     const bool whole = plan.action == ShadowCasterCache::Action::Redraw;
-    if (!whole) glEnable(GL_SCISSOR_TEST);
-    for (const glm::ivec4& strip : plan.strips) {
-      if (!whole) {
-        glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
-        glClear(GL_DEPTH_BUFFER_BIT);
-      }
+    if (whole) glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < plan.pieces.size(); ++i) {
+      const glm::ivec4& r = plan.pieces[i].scissor;
+      glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+      if (!whole) glClear(GL_DEPTH_BUFFER_BIT);
+      depthProgram_.Set("uLightViewProj", piecesViewProj[i]);
       stats_.shadowTriangles += DrawBatches(kept, depthProgram_);
     }
     glDisable(GL_SCISSOR_TEST);
-    // What stands still, kept for the next frames before the moving casters are drawn over it.
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
-    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    stats_.shadowPieces = static_cast<int>(plan.pieces.size());
   }
-  stats_.shadowTriangles += DrawBatches(drawn, depthProgram_);
+  // What moves, afresh over the box (nothing to do while it stays empty).
+  if (!drawn.empty() || !shadowMapEmpty_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depthProgram_.Set("uLightViewProj", lightViewProj_);
+    stats_.shadowTriangles += DrawBatches(drawn, depthProgram_);
+    shadowMapEmpty_ = drawn.empty();
+  }
   work_.End();
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -882,6 +891,7 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
   stats_ = {};
   prepared_.drawn = false;
   prepared_.kept.clear();
+  prepared_.piecesViewProj.clear();
   prepared_.shadowCasters.clear();
   prepared_.opaque.clear();
   prepared_.transparent.clear();
@@ -910,7 +920,7 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
 
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
   // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the
-  // map kept from the last frame only slides), its depth range in steps of an eighth of itself.
+  // kept map's texels stay what they were), its depth range in steps of an eighth of itself.
   ShadowCasterCache::Plan shadowPlan;
   const bool shadows = RenderShadowMap(f, q);
   if (shadows) {
@@ -930,6 +940,17 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
                      lightView;
     shadowPlan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth, prepared_.kept,
                                       prepared_.shadowCasters);
+    // The kept map's pieces: each spans the whole map from a multiple of its width, so a texel's
+    // depth there depends on the world alone, not on where the box stood when it was drawn.
+    const double width = static_cast<double>(q.shadowMapSize) * texel;
+    for (const ShadowCasterCache::Piece& p : shadowPlan.pieces) {
+      const double x = p.origin.x * static_cast<double>(texel), y = p.origin.y * static_cast<double>(texel);
+      prepared_.piecesViewProj.push_back(glm::orthoLH_NO(static_cast<float>(x), static_cast<float>(x + width),
+                                                         static_cast<float>(y), static_cast<float>(y + width),
+                                                         lc.z - depth, lc.z + depth) *
+                                         lightView);
+    }
+    shadowRing_ = glm::vec2(shadowPlan.ring);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
@@ -980,10 +1001,12 @@ void Renderer::SubmitWorld(const RenderFrame& f) {
   glFrontFace(GL_CW);  // front faces are clockwise in our left-handed world
   glDisable(GL_BLEND);
 
-  if (shadows) DrawShadowMap(prepared_.shadowPlan, prepared_.kept, prepared_.shadowCasters);
+  if (shadows) DrawShadowMap(prepared_.shadowPlan, prepared_.piecesViewProj, prepared_.kept, prepared_.shadowCasters);
   minimap_->DrawKept(*this, f);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE4);
+  glBindTexture(GL_TEXTURE_2D, keptTexture_);
   glActiveTexture(GL_TEXTURE0);
 
   // Main view, into the scaled off-screen picture or straight into the window.

@@ -39,6 +39,8 @@ public:
     int shadowOutOfView = 0;  ///< shadow casters skipped as casting only where the view does not reach
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int shadowKept = 0;     ///< shadow casters whose depth came from the map kept from earlier frames
+    int shadowPieces = 0;   ///< rectangles of the kept map cleared and drawn (a strip that crosses its
+                            ///< wrap edge is two or four)
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
     int bars = 0;           ///< health bars drawn
@@ -131,13 +133,16 @@ private:
   /// The meshes drawn into the sun's map this frame, planned with the map kept from earlier ones:
   /// `lightView` looks along the sun, `box` is the map's square in it and `depth` how far the map
   /// reaches either way along the sun, metres. `keep` gets what goes into the kept map (clipped to
-  /// the plan's strips), `drawn` what is drawn over it this frame only.
+  /// the plan's pieces), `drawn` what goes into the map of what moves, this frame only.
   ShadowCasterCache::Plan CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView,
                                                const ShadowCasterCache::Box& box, float depth,
                                                std::vector<Batch>& keep, std::vector<Batch>& drawn);
-  void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
-                     const std::vector<Batch>& drawn);
-  void EnsureKeptShadowMap();
+  /// Clears and draws the kept map's pieces (`piecesViewProj` one projection per piece) and the map
+  /// of what moves.
+  void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<glm::mat4>& piecesViewProj,
+                     const std::vector<Batch>& kept, const std::vector<Batch>& drawn);
+  /// Gives the kept map `size` texels across (1: a single far texel), forgetting what it held.
+  void EnsureKeptShadowMap(int size);
   /// Appends `inst` to the frame's instance list as the mesh shader reads it (for the minimap).
   void AppendInstance(const MeshInstance& inst);
   size_t InstanceCount() const;
@@ -162,6 +167,7 @@ private:
     View view;
     bool shadows = false;
     ShadowCasterCache::Plan shadowPlan;
+    std::vector<glm::mat4> piecesViewProj;  ///< the sun's projection for each of the plan's pieces
     std::vector<Batch> kept, shadowCasters, opaque, transparent;
     Stats stats;  ///< the counts so far, LastStats() from SubmitWorld() on
   };
@@ -196,14 +202,17 @@ private:
   unsigned groundVao_ = 0, groundVbo_ = 0;
   unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
   size_t particleBufferBytes_ = 0;
-  // Shadow map.
+  // The sun's map of what moves, drawn afresh every frame over the box.
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
+  bool shadowMapEmpty_ = false;  ///< it holds nothing but the far depth (cleared, nothing drawn since)
   glm::mat4 lightViewProj_{1.f};
-  // The map of the casters that stand still, kept between frames (see ShadowCasterCache).
+  // The wrapped map of the casters that stand still, kept between frames (see ShadowCasterCache);
+  // a single far texel when the map is too big to keep, so that it lights everything.
   ShadowCasterCache shadowCache_;
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   int keptSize_ = 0;
+  glm::vec2 shadowRing_{0.f};  ///< where the box's corner texel lies in the kept map, texels
   // Off-screen picture for resolution scales other than 1.
   unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
