@@ -113,7 +113,8 @@ ShadowCasterCache::Plan ShadowCasterCache::Redraw(const Box& box, const std::vec
   return plan;
 }
 
-ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vector<Caster>& casters) {
+ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vector<Caster>& casters,
+                                                  const std::vector<glm::ivec4>& patches) {
   if (!valid_ || !Compatible(box)) return Redraw(box, casters);
   const glm::ivec2 shift(static_cast<int>(std::lround((box.origin.x - box_.origin.x) / box.texel)),
                          static_cast<int>(std::lround((box.origin.y - box_.origin.y) / box.texel)));
@@ -147,6 +148,11 @@ ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vec
   }
   if (shift.y > 0) plan.strips.push_back({x0, n - shift.y, x1, n});
   else if (shift.y < 0) plan.strips.push_back({x0, 0, x1, -shift.y});
+  const glm::ivec2 boxCorner = Corner(box);
+  for (const glm::ivec4& p : patches) {
+    const glm::ivec4 r = glm::clamp(p - glm::ivec4(boxCorner, boxCorner), 0, n);
+    if (r.z > r.x && r.w > r.y) plan.strips.push_back(r);
+  }
 
   const glm::vec2 corner = glm::vec2(box.origin) - 0.5f * static_cast<float>(n) * box.texel;
   auto inStrips = [&](const Caster& c) {

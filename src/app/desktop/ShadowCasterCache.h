@@ -5,8 +5,9 @@
 // view at absolute place (x, y) lives at (x mod size, y mod size), so when the box follows the
 // camera by whole texels nothing in the map moves, and the casters need drawing only into the
 // strips that came into the box, at their wrapped places. What moves (the player, enemies,
-// traffic) goes into a map of its own, drawn afresh every frame; a point is lit where both maps
-// light it, so the pair reads as the one map drawn afresh.
+// traffic) is drawn into the same map every frame; the patches it covered are cleared and drawn
+// again with what stands still the frame after, before it is drawn where it is then. A texel's
+// depth depends on the world alone, so the map is the one drawn afresh.
 //
 // A caster is known by a key of its mesh and world matrix: the same key means the same depth
 // texels. A caster counts as standing still once it has the same key two frames running; one
@@ -39,7 +40,7 @@ public:
   enum class Action : uint8_t {
     Redraw,  ///< start the kept map afresh: the one strip is the whole map
     Shift,   ///< the box moved by `shift` texels: draw the strips that came into it (nothing slides)
-    Keep,    ///< use the kept map as it is
+    Keep,    ///< the box stayed: only the patches (if any) are drawn again
   };
   enum class Role : uint8_t {
     Drawn,   ///< drawn over the kept map every frame (it moves, or came in while moving)
@@ -83,9 +84,11 @@ public:
   static uint64_t Key(const void* mesh, bool twoSided, const glm::mat4& world);
 
   /// Plans this frame's map for `casters` (every caster whose bounds reach into `box` or to within
-  /// kApproach of it) and
-  /// remembers the box and what the kept map will hold once the plan is carried out.
-  Plan Update(const Box& box, const std::vector<Caster>& casters);
+  /// kApproach of it) and remembers the box and what the kept map will hold once the plan is
+  /// carried out. `patches` are rectangles of absolute sun-view texels (x0, y0, x1, y1), x1 and y1
+  /// exclusive, whose depth was drawn for one frame only (where last frame's moving casters went):
+  /// the parts of them in the box become strips.
+  Plan Update(const Box& box, const std::vector<Caster>& casters, const std::vector<glm::ivec4>& patches = {});
   /// The kept map is gone (a new GL context, a new size): the next plan is a redraw.
   void Forget();
 

@@ -557,8 +557,8 @@ TEST_F(DesktopAppTest, ShadowsStayWholeWhereTheKeptMapWrapsAround) {
   for (int i = 0; i < 14; ++i) {
     f = frame(i);
     last = DrawOnce(f, {});
-    if (i >= 2) {
-      EXPECT_GT(app_.LastFrameStats().world.shadowKept, 15) << "frame " << i;
+    if (i >= 2) {  // (the towers beside where the van was are drawn again, without it)
+      EXPECT_GT(app_.LastFrameStats().world.shadowKept, 10) << "frame " << i;
       mostPieces = std::max(mostPieces, app_.LastFrameStats().world.shadowPieces);
     }
   }
@@ -568,20 +568,20 @@ TEST_F(DesktopAppTest, ShadowsStayWholeWhereTheKeptMapWrapsAround) {
   EXPECT_EQ(Differing(last, fresh), 0);
 
   // On the pavement, in the shadow the low tower at the near left corner throws (to +x and -z),
-  // and in the open before the towers: shaded and lit at the top level, whose map is not kept,
-  // the same at the lowest, which draws no shadows.
+  // and in the open before the towers: shaded and lit with the kept map and at the top level,
+  // whose map is not kept, the same at the lowest, which draws no shadows.
   const glm::vec3 shaded(-14.5f, 0.2f, -1.3f), lit(-11.8f, 0.2f, -9.f);
-  for (int level : {5, 0}) {
+  for (int level : {3, 5, 0}) {
     GraphicsQuality::SetLevel(level);
     ImagePixels img;
     for (int i = 0; i < 3; ++i) img = DrawOnce(f, {});
-    EXPECT_EQ(app_.LastFrameStats().world.shadowKept, 0) << "level " << level;
+    EXPECT_EQ(app_.LastFrameStats().world.shadowKept > 0, level == 3) << "level " << level;
     const glm::ivec2 a = PixelOf(f.camera, img, shaded), b = PixelOf(f.camera, img, lit);
     const int dark = At(img, a.x, a.y).g, bright = At(img, b.x, b.y).g;
-    if (level == 5) {
-      EXPECT_LT(dark + 25, bright) << "the standing tower casts its shadow";
-    } else {
+    if (level == 0) {
       EXPECT_NEAR(dark, bright, 6) << "no shadows at the lowest level";
+    } else {
+      EXPECT_LT(dark + 25, bright) << "the standing tower casts its shadow, level " << level;
     }
   }
 }

@@ -1,6 +1,7 @@
 // Planning the sun's map from the one kept from earlier frames: what stood still is kept, what
-// moves is drawn every frame, the strips the box slides into are drawn at their wrapped places,
-// and a kept caster that moves while its shadow is still in the box makes the kept map stale.
+// moves is drawn every frame, the strips the box slides into and the patches what moved covered
+// are drawn at their wrapped places, and a kept caster that moves while its shadow is still in
+// the box makes the kept map stale.
 #include "app/desktop/ShadowCasterCache.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,28 @@ TEST(ShadowCasterCacheTest, KeptCasterGoneFromTheBoxNeedsNoRedraw) {
   ShadowCasterCache::Box other = BoxAt(20, 0);
   other.origin.z += 25.f;
   EXPECT_EQ(cache.Update(other, {casters[1]}).action, Action::Redraw);
+}
+
+// Where last frame's moving casters were drawn is cleared and drawn again with what stands still:
+// the kept casters that reach there are drawn into it, the others stay kept.
+TEST(ShadowCasterCacheTest, WhereMovingCastersWereIsDrawnAgainWithWhatStandsStill) {
+  ShadowCasterCache cache;
+  const std::vector<ShadowCasterCache::Caster> casters = {At(0.f, 0.f, 0.2f), At(3.f, 0.f, 0.2f)};
+  for (int i = 0; i < 3; ++i) cache.Update(BoxAt(0, 0), casters);
+  // Absolute texels: the box's corner is at (-50, -50); the second caster stands at (30, 0).
+  const std::vector<glm::ivec4> patches = {{28, -2, 33, 3}, {45, -5, 60, 5}, {70, 0, 80, 10}};
+  ShadowCasterCache::Plan plan = cache.Update(BoxAt(0, 0), casters, patches);
+  EXPECT_EQ(plan.action, Action::Keep);
+  EXPECT_EQ(plan.strips, (std::vector<glm::ivec4>{{78, 48, 83, 53}, {95, 45, 100, 55}})) << "clipped to the box";
+  EXPECT_EQ(plan.roles, (std::vector<Role>{Role::Kept, Role::ToKeep}));
+  EXPECT_EQ(cache.Kept(), 2u);
+  // Sliding too: the patches come after the strip that came in.
+  plan = cache.Update(BoxAt(2, 0), casters, {{28, -2, 33, 3}});
+  EXPECT_EQ(plan.strips, (std::vector<glm::ivec4>{{98, 0, 100, 100}, {76, 48, 81, 53}}));
+  // A redraw draws the whole map whatever the patches.
+  ShadowCasterCache::Box other = BoxAt(2, 0);
+  other.sun = {0.f, -1.f, 0.1f};
+  EXPECT_EQ(cache.Update(other, casters, patches).strips, (std::vector<glm::ivec4>{{0, 0, kSize, kSize}}));
 }
 
 // Where the box's strips land in the wrapped map: cut at its wrap edges, each piece drawn with the
