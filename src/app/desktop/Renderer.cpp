@@ -54,8 +54,8 @@ constexpr int kOcclusionWidth = 256;
 constexpr size_t kMaxOccluders = 96;
 constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
-// The largest sun's map kept between frames (a second map beside the one of what moves: 16 MB at
-// 2,048 texels).
+// The largest sun's map kept between frames (16 MB at 2,048 texels); bigger ones are drawn afresh
+// every frame, since a 4,096-texel map kept beside the one drawn afresh would cost 64 MB more.
 constexpr int kMaxKeptShadowMap = 2048;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {

@@ -40,12 +40,13 @@ public:
   enum class Action : uint8_t {
     Redraw,  ///< start the kept map afresh: the one strip is the whole map
     Shift,   ///< the box moved by `shift` texels: draw the strips that came into it (nothing slides)
+             ///< and the patches
     Keep,    ///< the box stayed: only the patches (if any) are drawn again
   };
   enum class Role : uint8_t {
-    Drawn,   ///< drawn over the kept map every frame (it moves, or came in while moving)
+    Drawn,   ///< drawn into the map every frame (it moves, or came in while moving)
     Kept,    ///< in the kept map already: nothing to draw
-    ToKeep,  ///< drawn into the kept map this frame, clipped to the strips
+    ToKeep,  ///< drawn into the kept map this frame, clipped to the strips it reaches
     Outside, ///< not in the box yet: nothing to draw, but seen standing still before it comes in
   };
   /// How far around the box, as a share of its width, casters should be given to Update: one that
@@ -65,7 +66,8 @@ public:
     /// Texels the box moved by since the last plan.
     glm::ivec2 shift{0};
     /// Texel rectangles of the box to clear and draw the ToKeep casters into: (x0, y0, x1, y1),
-    /// x1 and y1 exclusive, texel (0, 0) being the box's corner. None when the map is kept as it is.
+    /// x1 and y1 exclusive, texel (0, 0) being the box's corner: those that came into the box, then
+    /// the patches. None when the map is kept as it is.
     std::vector<glm::ivec4> strips;
     std::vector<Piece> pieces;  ///< the strips at their places in the wrapped map, each drawn once
     /// Where the box's corner texel lies in the wrapped map, texels, each in [0, size).
