@@ -54,7 +54,8 @@ constexpr int kOcclusionWidth = 256;
 constexpr size_t kMaxOccluders = 96;
 constexpr float kMinOccluderThickness = 0.01f;
 constexpr float kMinOccluderHalf = 1.f;
-// The largest sun's map kept between frames (a second copy of it: 16 MB at 2,048 texels).
+// The largest sun's map kept between frames (16 MB at 2,048 texels); bigger ones are drawn afresh
+// every frame, since a 4,096-texel map kept beside the one drawn afresh would cost 64 MB more.
 constexpr int kMaxKeptShadowMap = 2048;
 
 std::unique_ptr<Renderer::GpuMesh> Upload(const MeshData& data) {
@@ -272,6 +273,7 @@ bool Renderer::Init() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
+  freshSize_ = 1;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ready_ = true;
   return true;
@@ -308,6 +310,7 @@ void Renderer::Shutdown() {
   keptFbo_ = keptTexture_ = 0;
   keptSize_ = 0;
   shadowCache_.Forget();
+  movingPatches_.clear();
   if (sceneFbo_) {
     glDeleteFramebuffers(1, &sceneFbo_);
     glDeleteTextures(1, &sceneColour_);
@@ -317,7 +320,7 @@ void Renderer::Shutdown() {
   emptyVao_ = groundVao_ = particleVao_ = 0;
   shadowFbo_ = shadowTexture_ = sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
   instanceBufferBytes_ = particleBufferBytes_ = 0;
-  sceneWidth_ = sceneHeight_ = shadowSize_ = 0;
+  sceneWidth_ = sceneHeight_ = shadowSize_ = freshSize_ = 0;
   ready_ = false;
 }
 
@@ -443,13 +446,13 @@ void Renderer::Collect(const RenderFrame& frame, const View& view, bool transpar
 
 ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame, const View& view,
                                                        const glm::mat4& lightView, const ShadowCasterCache::Box& box,
-                                                       float depth, std::vector<Batch>& keep,
-                                                       std::vector<Batch>& drawn) {
+                                                       float depth) {
   struct Caster {
     const GpuMesh* mesh;
     bool twoSided;
     float top;  ///< world height of the top of its bounds, metres
     const MeshInstance* inst;
+    glm::ivec4 texels;  ///< absolute sun-view texels its depth can reach, (x0, y0, x1, y1), x1 and y1 exclusive
   };
   const float radius = 0.5f * static_cast<float>(box.size) * box.texel;
   const float approach = (1.f + 2.f * ShadowCasterCache::kApproach) * radius;
@@ -474,12 +477,16 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     const glm::mat4& m = inst.world;
     const float top = (m * glm::vec4(mesh->boxCentre, 1.f)).y + std::abs(m[0][1]) * mesh->boxHalf.x +
                       std::abs(m[1][1]) * mesh->boxHalf.y + std::abs(m[2][1]) * mesh->boxHalf.z;
-    candidates.push_back({mesh, twoSided, top, &inst});
+    const glm::vec2 lo = glm::floor((glm::vec2(p) - r) / box.texel), hi = glm::floor((glm::vec2(p) + r) / box.texel);
+    candidates.push_back({mesh, twoSided, top, &inst,
+                          {static_cast<int>(lo.x) - 1, static_cast<int>(lo.y) - 1, static_cast<int>(hi.x) + 2,
+                           static_cast<int>(hi.y) + 2}});
     keys.push_back({ShadowCasterCache::Key(mesh, twoSided, m), glm::vec2(p), r});
   }
+  const bool keeping = box.size <= kMaxKeptShadowMap;
   ShadowCasterCache::Plan plan;
-  if (box.size <= kMaxKeptShadowMap) {
-    plan = shadowCache_.Update(box, keys);
+  if (keeping) {
+    plan = shadowCache_.Update(box, keys, movingPatches_);
   } else {  // too big to keep a second copy of: drawn afresh every frame
     shadowCache_.Forget();
     plan.roles.clear();
@@ -588,8 +595,54 @@ ShadowCasterCache::Plan Renderer::CollectShadowCasters(const RenderFrame& frame,
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(firstBatch), out.end(),
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
   };
-  emit(toKeep, keep);
-  emit(toDraw, drawn);
+  const int n = box.size;
+  prepared_.shadowKept = keeping;
+  prepared_.shadowWhole = !keeping || plan.action == ShadowCasterCache::Action::Redraw;
+  movingPatches_.clear();
+  if (!keeping) {
+    ShadowPass fresh{{0, 0, n, n}, lightViewProj_, false, {}};
+    emit(toDraw, fresh.batches);
+    prepared_.shadowPasses.push_back(std::move(fresh));
+    return plan;
+  }
+  // In the kept map each piece is drawn with the projection that spans the whole map from the
+  // multiple of its width the piece lies in, so a texel's depth depends on the world alone, not on
+  // where the box stood when it was drawn. A piece draws only the casters that can reach it.
+  const double width = static_cast<double>(n) * box.texel;
+  auto pass = [&](const ShadowCasterCache::Piece& piece, bool clear, const std::vector<Caster>& from) {
+    const double x = piece.origin.x * static_cast<double>(box.texel), y = piece.origin.y * static_cast<double>(box.texel);
+    ShadowPass out{piece.scissor,
+                   glm::orthoLH_NO(static_cast<float>(x), static_cast<float>(x + width), static_cast<float>(y),
+                                   static_cast<float>(y + width), box.origin.z - depth, box.origin.z + depth) *
+                       lightView,
+                   clear, {}};
+    const glm::ivec4 at = piece.scissor + glm::ivec4(piece.origin, piece.origin);
+    std::vector<Caster> picks;
+    for (const Caster& c : from)
+      if (c.texels.x < at.z && c.texels.z > at.x && c.texels.y < at.w && c.texels.w > at.y) picks.push_back(c);
+    emit(picks, out.batches);
+    if (clear || !out.batches.empty()) prepared_.shadowPasses.push_back(std::move(out));
+  };
+  // What stands still, into the strips and patches; then what moves, over the whole box, noted
+  // so that next frame draws those texels again without it.
+  for (const ShadowCasterCache::Piece& p : plan.pieces) pass(p, !prepared_.shadowWhole, toKeep);
+  for (const ShadowCasterCache::Piece& p : ShadowCasterCache::Pieces({0, 0, n, n}, ShadowCasterCache::Corner(box), n))
+    pass(p, false, toDraw);
+  for (const Caster& c : toDraw) {  // overlapping ones as one
+    glm::ivec4 r = c.texels;
+    for (size_t i = 0; i < movingPatches_.size();) {
+      const glm::ivec4& o = movingPatches_[i];
+      if (o.x <= r.z && o.z >= r.x && o.y <= r.w && o.w >= r.y) {
+        r = glm::ivec4(glm::min(glm::ivec2(r), glm::ivec2(o)), glm::max(glm::ivec2(r.z, r.w), glm::ivec2(o.z, o.w)));
+        movingPatches_.erase(movingPatches_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    movingPatches_.push_back(r);
+  }
+  stats_.shadowPieces = static_cast<int>(plan.pieces.size());
   return plan;
 }
 
@@ -666,6 +719,7 @@ void Renderer::SetLighting(GlProgram& p, const RenderFrame& f, const glm::vec3& 
   p.Set("uShadows", shadows ? 1 : 0);
   p.Set("uShadowTexel", 1.f / static_cast<float>(std::max(shadowSize_, 1)));
   p.Set("uShadowMap", 1);
+  p.Set("uShadowRing", shadowRing_);
   p.Set("uLightViewProj", lightViewProj_);
 }
 
@@ -783,76 +837,72 @@ void Renderer::EnsureSceneTarget(int width, int height) {
 bool Renderer::RenderShadowMap(const RenderFrame& f, const QualitySettings& q) {
   if (q.shadowMapSize <= 0 || q.shadowDistance <= 0.f || f.light.intensity <= 0.f) return false;
   if (glm::length(f.light.direction) < 1e-6f) return false;
-  if (shadowSize_ != q.shadowMapSize) {
+  shadowSize_ = q.shadowMapSize;
+  const bool keep = shadowSize_ <= kMaxKeptShadowMap;
+  const int fresh = keep ? 1 : shadowSize_;
+  if (freshSize_ != fresh) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, q.shadowMapSize, q.shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    shadowSize_ = q.shadowMapSize;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, fresh, fresh, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    freshSize_ = fresh;
   }
-  if (shadowSize_ <= kMaxKeptShadowMap) EnsureKeptShadowMap();
+  EnsureKeptShadowMap(keep ? shadowSize_ : 0);
   return true;
 }
 
 void Renderer::SetMinimapCached(bool on) { minimap_->SetCached(on); }
 
-void Renderer::EnsureKeptShadowMap() {
-  if (keptFbo_ && keptSize_ == shadowSize_) return;
+void Renderer::EnsureKeptShadowMap(int size) {
+  if (keptSize_ == size) return;
+  keptSize_ = size;
+  shadowCache_.Forget();
+  movingPatches_.clear();
+  if (size == 0) {
+    glDeleteFramebuffers(1, &keptFbo_);
+    glDeleteTextures(1, &keptTexture_);
+    keptFbo_ = keptTexture_ = 0;
+    return;
+  }
   if (!keptFbo_) {
     glGenTextures(1, &keptTexture_);
     glGenFramebuffers(1, &keptFbo_);
+    glBindTexture(GL_TEXTURE_2D, keptTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read at the wrapped place of a texel, so the filter reaches across the wrap edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   }
   glBindTexture(GL_TEXTURE_2D, keptTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, keptFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, keptTexture_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
-  keptSize_ = shadowSize_;
-  shadowCache_.Forget();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
-                             const std::vector<Batch>& drawn) {
+void Renderer::DrawShadowMap() {
   const int n = shadowSize_;
-  const bool keeping = n <= kMaxKeptShadowMap;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, prepared_.shadowKept ? keptFbo_ : shadowFbo_);
   glViewport(0, 0, n, n);
   glDisable(GL_SCISSOR_TEST);
   work_.Begin(GpuWorkCounter::kShadowMap);
-  if (!keeping || plan.action == ShadowCasterCache::Action::Redraw) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  } else {
-    // The kept map, slid by the texels the box moved; the strips it leaves open are drawn below.
-    const glm::ivec2 s = plan.shift;
-    const int x0 = std::max(s.x, 0), x1 = n + std::min(s.x, 0), y0 = std::max(s.y, 0), y1 = n + std::min(s.y, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
-    glBlitFramebuffer(x0, y0, x1, y1, x0 - s.x, y0 - s.y, x1 - s.x, y1 - s.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  }
+  if (prepared_.shadowWhole) glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
-  depthProgram_.Use();
-  depthProgram_.Set("uLightViewProj", lightViewProj_);
-  if (keeping && !plan.strips.empty()) {
-    const bool whole = plan.action == ShadowCasterCache::Action::Redraw;
-    if (!whole) glEnable(GL_SCISSOR_TEST);
-    for (const glm::ivec4& strip : plan.strips) {
-      if (!whole) {
-        glScissor(strip.x, strip.y, strip.z - strip.x, strip.w - strip.y);
-        glClear(GL_DEPTH_BUFFER_BIT);
-      }
-      stats_.shadowTriangles += DrawBatches(kept, depthProgram_);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    // What stands still, kept for the next frames before the moving casters are drawn over it.
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFbo_);
-    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glEnable(GL_SCISSOR_TEST);
+  for (const ShadowPass& pass : prepared_.shadowPasses) {
+    const glm::ivec4& r = pass.scissor;
+    glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+    if (pass.clear) glClear(GL_DEPTH_BUFFER_BIT);
+    if (pass.batches.empty()) continue;
+    depthProgram_.Use();
+    depthProgram_.Set("uLightViewProj", pass.viewProj);
+    stats_.shadowTriangles += DrawBatches(pass.batches, depthProgram_);
   }
-  stats_.shadowTriangles += DrawBatches(drawn, depthProgram_);
+  glDisable(GL_SCISSOR_TEST);
   work_.End();
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -881,8 +931,7 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
   const Stats shown = stats_;
   stats_ = {};
   prepared_.drawn = false;
-  prepared_.kept.clear();
-  prepared_.shadowCasters.clear();
+  prepared_.shadowPasses.clear();
   prepared_.opaque.clear();
   prepared_.transparent.clear();
   const PixelRect picture = PictureRect(f, box);
@@ -910,8 +959,7 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
 
   // Shadow casters: an orthographic box along the sun, around the part of the view near the
   // camera, snapped to whole texels so shadow edges do not crawl as the camera moves (and so the
-  // map kept from the last frame only slides), its depth range in steps of an eighth of itself.
-  ShadowCasterCache::Plan shadowPlan;
+  // kept map's texels stay what they were), its depth range in steps of an eighth of itself.
   const bool shadows = RenderShadowMap(f, q);
   if (shadows) {
     const glm::vec3 dir = glm::normalize(f.light.direction);
@@ -928,8 +976,9 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
     lightViewProj_ = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - depth,
                                      lc.z + depth) *
                      lightView;
-    shadowPlan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth, prepared_.kept,
-                                      prepared_.shadowCasters);
+    const ShadowCasterCache::Plan plan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth);
+    keeping_ = prepared_.shadowKept;
+    shadowRing_ = keeping_ ? glm::vec2(plan.ring) : glm::vec2(0.f);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
@@ -948,7 +997,6 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
   prepared_.quality = q;
   prepared_.view = view;
   prepared_.shadows = shadows;
-  prepared_.shadowPlan = std::move(shadowPlan);
   prepared_.stats = stats_;
   stats_ = shown;
 }
@@ -980,10 +1028,10 @@ void Renderer::SubmitWorld(const RenderFrame& f) {
   glFrontFace(GL_CW);  // front faces are clockwise in our left-handed world
   glDisable(GL_BLEND);
 
-  if (shadows) DrawShadowMap(prepared_.shadowPlan, prepared_.kept, prepared_.shadowCasters);
+  if (shadows) DrawShadowMap();
   minimap_->DrawKept(*this, f);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadows && keeping_ ? keptTexture_ : shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
 
   // Main view, into the scaled off-screen picture or straight into the window.
@@ -1029,6 +1077,12 @@ void Renderer::SubmitWorld(const RenderFrame& f) {
   stats_.drawCalls += ribbons.drawCalls;
   work_.End();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Done with the sun's map: the mesh program's later draws (the minimap) should not hold the kept
+  // map, which the raster threads may still be reading for this picture (with it bound, llvmpipe
+  // made the minimap's draw wait about a millisecond).
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glActiveTexture(GL_TEXTURE0);
   composition_ = {true, scaled, picture, box.windowWidth, box.windowHeight};
 }
 

@@ -39,6 +39,8 @@ public:
     int shadowOutOfView = 0;  ///< shadow casters skipped as casting only where the view does not reach
     int shadowCasters = 0;  ///< mesh instances drawn into the shadow map
     int shadowKept = 0;     ///< shadow casters whose depth came from the map kept from earlier frames
+    int shadowPieces = 0;   ///< rectangles of the kept map cleared and drawn again with what stands
+                            ///< still (a strip that crosses the map's wrap edge is two or four)
     int particles = 0;      ///< particles drawn
     int streaks = 0;        ///< tracers drawn
     int bars = 0;           ///< health bars drawn
@@ -130,14 +132,14 @@ private:
                      const std::function<bool(const glm::vec3&, float)>& wanted = {});
   /// The meshes drawn into the sun's map this frame, planned with the map kept from earlier ones:
   /// `lightView` looks along the sun, `box` is the map's square in it and `depth` how far the map
-  /// reaches either way along the sun, metres. `keep` gets what goes into the kept map (clipped to
-  /// the plan's strips), `drawn` what is drawn over it this frame only.
+  /// reaches either way along the sun, metres. Fills in the prepared frame's shadow passes: for
+  /// each of the plan's pieces what stands still there, and for each piece of the whole map what
+  /// moves there (everything, drawn afresh, when the map is not kept).
   ShadowCasterCache::Plan CollectShadowCasters(const RenderFrame& frame, const View& view, const glm::mat4& lightView,
-                                               const ShadowCasterCache::Box& box, float depth,
-                                               std::vector<Batch>& keep, std::vector<Batch>& drawn);
-  void DrawShadowMap(const ShadowCasterCache::Plan& plan, const std::vector<Batch>& kept,
-                     const std::vector<Batch>& drawn);
-  void EnsureKeptShadowMap();
+                                               const ShadowCasterCache::Box& box, float depth);
+  void DrawShadowMap();
+  /// Gives the kept map `size` texels across (0: none), forgetting what it held.
+  void EnsureKeptShadowMap(int size);
   /// Appends `inst` to the frame's instance list as the mesh shader reads it (for the minimap).
   void AppendInstance(const MeshInstance& inst);
   size_t InstanceCount() const;
@@ -153,6 +155,13 @@ private:
   void EnsureSceneTarget(int width, int height);
   void UploadInstances();
 
+  /// Casters drawn into the sun's map in one rectangle of it, with one projection.
+  struct ShadowPass {
+    glm::ivec4 scissor{0};  ///< texels of the map, (x0, y0, x1, y1), x1 and y1 exclusive
+    glm::mat4 viewProj{1.f};
+    bool clear = false;     ///< cleared first
+    std::vector<Batch> batches;
+  };
   // What Prepare() sorted out for SubmitWorld().
   struct Prepared {
     bool drawn = false;  ///< the camera's picture is not empty
@@ -161,8 +170,10 @@ private:
     QualitySettings quality;
     View view;
     bool shadows = false;
-    ShadowCasterCache::Plan shadowPlan;
-    std::vector<Batch> kept, shadowCasters, opaque, transparent;
+    bool shadowKept = false;   ///< the passes draw into the kept map (else into the map drawn afresh)
+    bool shadowWhole = false;  ///< the map is cleared whole first
+    std::vector<ShadowPass> shadowPasses;
+    std::vector<Batch> opaque, transparent;
     Stats stats;  ///< the counts so far, LastStats() from SubmitWorld() on
   };
   // What SubmitWorld() leaves for Compose().
@@ -196,14 +207,19 @@ private:
   unsigned groundVao_ = 0, groundVbo_ = 0;
   unsigned particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
   size_t particleBufferBytes_ = 0;
-  // Shadow map.
+  // The sun's map drawn afresh every frame over the box, for maps too big to keep.
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 0;
+  int shadowSize_ = 0;       ///< texels across the sun's map
+  int freshSize_ = 0;        ///< texels across shadowTexture_
   glm::mat4 lightViewProj_{1.f};
-  // The map of the casters that stand still, kept between frames (see ShadowCasterCache).
+  // The wrapped map kept between frames (see ShadowCasterCache).
   ShadowCasterCache shadowCache_;
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   int keptSize_ = 0;
+  bool keeping_ = false;       ///< the lighting reads the kept map (else shadowTexture_)
+  glm::vec2 shadowRing_{0.f};  ///< where the box's corner texel lies in the map read, texels
+  /// Absolute sun-view texels where this frame's moving casters go, to be drawn again next frame.
+  std::vector<glm::ivec4> movingPatches_;
   // Off-screen picture for resolution scales other than 1.
   unsigned sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;

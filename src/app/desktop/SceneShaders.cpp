@@ -5,11 +5,15 @@ namespace sf::desktop::shaders {
 // Lighting shared by meshes and the ground: sun (lambert) with a 3x3 filtered shadow map,
 // an ambient term that is a little brighter on faces turned up, then linear distance fog.
 //
+// The sun's map may wrap around (the one kept from frame to frame): a point is read at its place
+// in the box plus uShadowRing, the texel where the box's corner lies in the map.
+//
 // The 3x3 filter is nine bilinear shadow compares one texel apart: together they weigh the 4x4
 // texels around the point by (1 - f, 1, 1, f) along each axis, f being the point's place between
 // texel centres. Where the driver can gather (four compares in one fetch), four gathers read those
 // sixteen compares and the shader weighs them itself: the same sum at under half the texture
-// work, which is most of a software rasteriser's cost for a lit pixel.
+// work, which is most of a software rasteriser's cost for a lit pixel. The gathers are aimed at
+// the corner between texel centres, so the texels they read are the ones the weights are for.
 #define SF_LIGHTING                                                                          \
   "#extension GL_ARB_gpu_shader5 : enable\n"                                                 \
   "uniform vec3 uLightDir;\n"                                                                \
@@ -19,6 +23,7 @@ namespace sf::desktop::shaders {
   "uniform vec3 uFogColour;\n"                                                               \
   "uniform vec2 uFog;\n"                                                                     \
   "uniform sampler2DShadow uShadowMap;\n"                                                    \
+  "uniform vec2 uShadowRing;\n"                                                              \
   "uniform int uShadows;\n"                                                                  \
   "uniform float uShadowTexel;\n"                                                            \
   "float Shadow(vec4 lp, float ndotl) {\n"                                                   \
@@ -28,27 +33,30 @@ namespace sf::desktop::shaders {
   "  float bias = mix(0.0025, 0.0006, ndotl);\n"                                             \
   "  float z = p.z - bias;\n"                                                                \
   "#ifdef GL_ARB_gpu_shader5\n"                                                              \
-  "  vec2 f = fract(p.xy * vec2(textureSize(uShadowMap, 0)) - 0.5);\n"                       \
+  "  vec2 t = p.xy * vec2(textureSize(uShadowMap, 0)) - 0.5;\n"                              \
+  "  vec2 f = fract(t);\n"                                                                   \
   "  vec2 g = 1.0 - f;\n"                                                                    \
-  "  float s = dot(textureGatherOffset(uShadowMap, p.xy, z, ivec2(-1, -1)),\n"               \
+  "  vec2 k = (floor(t) + 1.0 + uShadowRing) * uShadowTexel;\n"                              \
+  "  float s = dot(textureGatherOffset(uShadowMap, k, z, ivec2(-1, -1)),\n"                  \
   "                vec4(g.x, 1.0, g.y, g.x * g.y))\n"                                        \
-  "          + dot(textureGatherOffset(uShadowMap, p.xy, z, ivec2(1, -1)),\n"                \
+  "          + dot(textureGatherOffset(uShadowMap, k, z, ivec2(1, -1)),\n"                   \
   "                vec4(1.0, f.x, f.x * g.y, g.y))\n"                                        \
-  "          + dot(textureGatherOffset(uShadowMap, p.xy, z, ivec2(-1, 1)),\n"                \
+  "          + dot(textureGatherOffset(uShadowMap, k, z, ivec2(-1, 1)),\n"                   \
   "                vec4(g.x * f.y, f.y, 1.0, g.x))\n"                                        \
-  "          + dot(textureGatherOffset(uShadowMap, p.xy, z, ivec2(1, 1)),\n"                 \
+  "          + dot(textureGatherOffset(uShadowMap, k, z, ivec2(1, 1)),\n"                    \
   "                vec4(f.y, f.x * f.y, f.x, 1.0));\n"                                       \
   "#else\n"                                                                                  \
+  "  vec2 k = p.xy + uShadowRing * uShadowTexel;\n"                                          \
   "  float s = 0.0;\n"                                                                       \
   "  for (int x = -1; x <= 1; ++x)\n"                                                        \
   "    for (int y = -1; y <= 1; ++y)\n"                                                      \
-  "      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, z));\n"             \
+  "      s += texture(uShadowMap, vec3(k + vec2(x, y) * uShadowTexel, z));\n"                \
   "#endif\n"                                                                                 \
-  "  s /= 9.0;\n"                                                                            \
+"  s /= 9.0;\n"                                                                            \
   "  vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                   \
   "  return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));\n"                     \
   "}\n"                                                                                      \
-  "vec3 Shade(vec3 albedo, vec3 n, vec4 lp) {\n"                                             \
+"vec3 Shade(vec3 albedo, vec3 n, vec4 lp) {\n"                                             \
   "  float ndotl = max(dot(n, -uLightDir), 0.0);\n"                                          \
   "  float sun = ndotl > 0.0 ? ndotl * Shadow(lp, ndotl) : 0.0;\n"                           \
   "  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);\n"                                         \

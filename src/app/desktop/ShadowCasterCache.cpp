@@ -15,7 +15,53 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
+// Floor division: the multiple of `size` at or below `v`, for negative `v` too.
+int WrapBase(int v, int size) {
+  const int q = v / size;
+  return (q * size > v ? q - 1 : q) * size;
+}
+
 }  // namespace
+
+glm::ivec2 ShadowCasterCache::Corner(const Box& box) {
+  const int half = box.size / 2;
+  return {static_cast<int>(std::lround(box.origin.x / box.texel)) - half,
+          static_cast<int>(std::lround(box.origin.y / box.texel)) - half};
+}
+
+std::vector<ShadowCasterCache::Piece> ShadowCasterCache::Pieces(const glm::ivec4& strip, glm::ivec2 corner,
+                                                                int size) {
+  // Along each axis the strip (at most the map's width) spans one wrap edge at most.
+  struct Span {
+    int from, to, origin;
+  };
+  auto cut = [size](int from, int to, std::vector<Span>& out) {
+    const int base = WrapBase(from, size);
+    if (to <= base + size) {
+      out.push_back({from - base, to - base, base});
+    } else {
+      out.push_back({from - base, size, base});
+      out.push_back({0, to - base - size, base + size});
+    }
+  };
+  std::vector<Piece> pieces;
+  if (strip.z <= strip.x || strip.w <= strip.y) return pieces;
+  std::vector<Span> xs, ys;
+  cut(corner.x + strip.x, corner.x + strip.z, xs);
+  cut(corner.y + strip.y, corner.y + strip.w, ys);
+  for (const Span& y : ys)
+    for (const Span& x : xs) pieces.push_back({{x.from, y.from, x.to, y.to}, {x.origin, y.origin}});
+  return pieces;
+}
+
+void ShadowCasterCache::Place(Plan& plan, const Box& box) {
+  const glm::ivec2 corner = Corner(box);
+  plan.ring = corner - glm::ivec2(WrapBase(corner.x, box.size), WrapBase(corner.y, box.size));
+  for (const glm::ivec4& s : plan.strips) {
+    const std::vector<Piece> p = Pieces(s, corner, box.size);
+    plan.pieces.insert(plan.pieces.end(), p.begin(), p.end());
+  }
+}
 
 uint64_t ShadowCasterCache::Key(const void* mesh, bool twoSided, const glm::mat4& world) {
   uint64_t h = 14695981039346656037ull;
@@ -63,15 +109,17 @@ ShadowCasterCache::Plan ShadowCasterCache::Redraw(const Box& box, const std::vec
   valid_ = true;
   box_ = box;
   last_ = std::move(keys);
+  Place(plan, box);
   return plan;
 }
 
-ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vector<Caster>& casters) {
+ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vector<Caster>& casters,
+                                                  const std::vector<glm::ivec4>& patches) {
   if (!valid_ || !Compatible(box)) return Redraw(box, casters);
   const glm::ivec2 shift(static_cast<int>(std::lround((box.origin.x - box_.origin.x) / box.texel)),
                          static_cast<int>(std::lround((box.origin.y - box_.origin.y) / box.texel)));
   const int n = box.size;
-  // Sliding more than half the map keeps less than it draws.
+  // A box that moved by half the map or more keeps less than it draws anew.
   if (std::abs(shift.x) * 2 >= n || std::abs(shift.y) * 2 >= n) return Redraw(box, casters);
 
   std::unordered_set<uint64_t> keys;
@@ -100,6 +148,11 @@ ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vec
   }
   if (shift.y > 0) plan.strips.push_back({x0, n - shift.y, x1, n});
   else if (shift.y < 0) plan.strips.push_back({x0, 0, x1, -shift.y});
+  const glm::ivec2 boxCorner = Corner(box);
+  for (const glm::ivec4& p : patches) {
+    const glm::ivec4 r = glm::clamp(p - glm::ivec4(boxCorner, boxCorner), 0, n);
+    if (r.z > r.x && r.w > r.y) plan.strips.push_back(r);
+  }
 
   const glm::vec2 corner = glm::vec2(box.origin) - 0.5f * static_cast<float>(n) * box.texel;
   auto inStrips = [&](const Caster& c) {
@@ -133,6 +186,7 @@ ShadowCasterCache::Plan ShadowCasterCache::Update(const Box& box, const std::vec
   if (stillButDrawn * 8 > casters.size()) return Redraw(box, casters);
   box_ = box;
   last_ = std::move(keys);
+  Place(plan, box);
   return plan;
 }
 

@@ -539,6 +539,53 @@ TEST_F(DesktopAppTest, KeptShadowMapSlidWithTheCameraDrawsWhatAFreshOneDraws) {
   EXPECT_EQ(Differing(last, fresh), 0);
 }
 
+// The kept map wraps around at whole multiples of its width in the sun's view, lines that run
+// through the world's origin and so through the middle of this town. The camera pans across them
+// both ways while the van drives through the towers' shadows: the strips that come in are cut at
+// the wrap edges, and the picture is the one a fresh renderer draws with everything in one map.
+// A map too big to keep draws the town's shadows all the same.
+TEST_F(DesktopAppTest, ShadowsStayWholeWhereTheKeptMapWrapsAround) {
+  auto frame = [](int i) {
+    RenderFrame f = Town(-6.f + 0.45f * static_cast<float>(i), -14.f + 1.5f * static_cast<float>(i));
+    f.camera.position.z += 0.4f * static_cast<float>(i);
+    f.meshes.back().world = glm::scale(glm::translate(glm::mat4(1.f), {-14.f + 1.5f * i, 1.2f, -3.f}), {4.5f, 2.4f, 2.f});
+    return f;
+  };
+  RenderFrame f;
+  ImagePixels last;
+  int mostPieces = 0;
+  for (int i = 0; i < 14; ++i) {
+    f = frame(i);
+    last = DrawOnce(f, {});
+    if (i >= 2) {  // (the towers beside where the van was are drawn again, without it)
+      EXPECT_GT(app_.LastFrameStats().world.shadowKept, 10) << "frame " << i;
+      mostPieces = std::max(mostPieces, app_.LastFrameStats().world.shadowPieces);
+    }
+  }
+  EXPECT_GE(mostPieces, 3) << "a strip that came in crossed a wrap edge";
+  const ImagePixels fresh = DrawnAfresh(f);
+  ASSERT_EQ(fresh.rgba.size(), last.rgba.size());
+  EXPECT_EQ(Differing(last, fresh), 0);
+
+  // On the pavement, in the shadow the low tower at the near left corner throws (to +x and -z),
+  // and in the open before the towers: shaded and lit with the kept map and at the top level,
+  // whose map is not kept, the same at the lowest, which draws no shadows.
+  const glm::vec3 shaded(-14.5f, 0.2f, -1.3f), lit(-11.8f, 0.2f, -9.f);
+  for (int level : {3, 5, 0}) {
+    GraphicsQuality::SetLevel(level);
+    ImagePixels img;
+    for (int i = 0; i < 3; ++i) img = DrawOnce(f, {});
+    EXPECT_EQ(app_.LastFrameStats().world.shadowKept > 0, level == 3) << "level " << level;
+    const glm::ivec2 a = PixelOf(f.camera, img, shaded), b = PixelOf(f.camera, img, lit);
+    const int dark = At(img, a.x, a.y).g, bright = At(img, b.x, b.y).g;
+    if (level == 0) {
+      EXPECT_NEAR(dark, bright, 6) << "no shadows at the lowest level";
+    } else {
+      EXPECT_LT(dark + 25, bright) << "the standing tower casts its shadow, level " << level;
+    }
+  }
+}
+
 TEST_F(DesktopAppTest, KeptShadowCasterThatGoesIsGoneFromTheMap) {
   RenderFrame f = Town(0.f, -8.f);
   for (int i = 0; i < 3; ++i) DrawOnce(f, {});
