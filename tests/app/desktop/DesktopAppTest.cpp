@@ -393,8 +393,9 @@ TEST_F(DesktopAppTest, WorkCounterCountsThePixelsEachPassWrites) {
   EXPECT_GT(work.PerFrame(GpuWorkCounter::kSolid), 1000.0);
   EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kSolid) + work.PerFrame(GpuWorkCounter::kBackdrop), 640.0 * 360.0);
   EXPECT_DOUBLE_EQ(work.PerFrame(GpuWorkCounter::kShadowMap), 0.0);
-  if (work.CountsFragments())
+  if (work.CountsFragments()) {
     EXPECT_GE(work.FragmentsPerFrame(GpuWorkCounter::kBackdrop), work.PerFrame(GpuWorkCounter::kBackdrop));
+  }
 
   char* text = nullptr;
   size_t length = 0;
@@ -522,7 +523,9 @@ TEST_F(DesktopAppTest, KeptShadowMapSlidWithTheCameraDrawsWhatAFreshOneDraws) {
     f = Town(-1.f + 0.35f * static_cast<float>(i), -8.f + 1.2f * static_cast<float>(i));
     last = DrawOnce(f, {});
     if (i == 0) first = last;
-    if (i >= 2) EXPECT_GT(app_.LastFrameStats().world.shadowKept, 15) << "the towers come from the kept map, frame " << i;
+    if (i >= 2) {
+      EXPECT_GT(app_.LastFrameStats().world.shadowKept, 15) << "the towers come from the kept map, frame " << i;
+    }
   }
   const RenderFrame start = Town(-1.f, -8.f);
   // Just in front of the van, on the pavement: in its shadow at the start, lit once it drove on.
