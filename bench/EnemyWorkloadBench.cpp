@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ void BM_EnemyWorkload(benchmark::State& state) {
   Random::InitState(7);
   const Workload workload = static_cast<Workload>(state.range(0));
   const int n = static_cast<int>(state.range(1));
-  NavMeshCache::Enable("");  // the benchmark's repeated setups build each navmesh once
+  // The benchmark's repeated setups build each navmesh once. SF_NAVCACHE names a folder that
+  // keeps it across runs too: a cache simulation then counts the frames, not the build.
+  const char* navCache = std::getenv("SF_NAVCACHE");
+  NavMeshCache::Enable(navCache ? navCache : "");
   World w;
   std::vector<Vec3> heroes;  // where each hero stands
   float half = 0.f;          // half the side of the square the enemies stand in

@@ -208,6 +208,23 @@ struct NavCrowdImpl {
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   }
 
+  // True when the path left is certainly longer than `length` metres, told without walking it.
+  // The path is a line through its corners from the agent's position to its last corner, which
+  // is the corridor's target (Detour keeps that inside the corridor's last polygon); so it is no
+  // shorter than the straight way there, across the ground. Corners within a centimetre of the
+  // corridor's start are dropped, so the agent must be more than that from the target too. The
+  // margin covers rounding, in the sum of the legs and where the target sits on a polygon edge.
+  bool SurelyFartherThan(const AgentRecord& a, float length) const {
+    constexpr float kMargin = 0.02f;  // metres
+    const dtCrowdAgent* ag = Agent(a);
+    if (!ag || ag->corridor.getPathCount() == 0) return false;
+    const float* target = ag->corridor.getTarget();
+    const float* start = ag->corridor.getPos();
+    const float fromStart = std::hypot(target[0] - start[0], target[2] - start[2]);
+    const float fromAgent = std::hypot(target[0] - a.position.x, target[2] - a.position.z);
+    return fromStart > 0.01f + kMargin && fromAgent > length + kMargin;
+  }
+
   float Remaining(const AgentRecord& a) const {
     if (!a.hasDestination) return 0.0f;
     if (Pending(a)) return std::numeric_limits<float>::infinity();
@@ -431,7 +448,6 @@ void NavCrowd::Update(float dt) {
     if (!a.hasDestination || a.stopped || c.Pending(a)) continue;
     // Stopping distance: let go of the target once the path left is short enough, and take it
     // up again if the agent gets pushed (or the target moves) well beyond it.
-    const float remaining = c.Remaining(a);
     const float stop = a.params.stoppingDistance;
     // Brake early enough to come to rest at the stopping distance, not past it.
     const float speed = glm::length(a.velocity);
@@ -439,10 +455,13 @@ void NavCrowd::Update(float dt) {
         a.params.acceleration > 0.0f
             ? std::max(0.0f, speed * speed / (2.0f * a.params.acceleration) - speed * dt)
             : 0.0f;
-    if (!a.braking && remaining <= stop + brakeDistance + 1e-3f) {
+    if (!a.braking) {
+      // Most agents are far from the end of their path: no need to find its corners to know.
+      const float brakeAt = stop + brakeDistance + 1e-3f;
+      if (c.SurelyFartherThan(a, brakeAt) || !(c.Remaining(a) <= brakeAt)) continue;
       c.crowd->resetMoveTarget(a.crowdIndex);
       a.braking = true;
-    } else if (a.braking && remaining > stop + std::max(0.1f, a.params.radius * 0.5f)) {
+    } else if (c.Remaining(a) > stop + std::max(0.1f, a.params.radius * 0.5f)) {
       c.Request(a, a.requested);
     }
   }

@@ -70,6 +70,46 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallStaysOnTheMeshAndStopsWithinStopping
   EXPECT_GT(maxSpeed, p.speed * 0.8f);
 }
 
+// The stopping distance counts along the path, not as the crow flies: an agent just across the
+// wall from its destination walks round the wall and stops when the path left is that short;
+// one that starts within the distance stays put.
+TEST_F(NavCrowdTest, StoppingDistanceIsMeasuredAlongThePath) {
+  struct Case {
+    glm::vec3 from, to;
+    float stop;
+    bool walks;
+  };
+  const Case cases[] = {
+      {{-1.5f, 0, 0}, {1.5f, 0, 0}, 4.0f, true},   // 3 m apart through the wall, 11 m round it
+      {{-15, 0, 10}, {5, 0, 10}, 2.5f, true},      // open floor
+      {{-8, 0, 8}, {-7.5f, 0, 8.5f}, 1.0f, false},  // already close enough
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.stop);
+    NavCrowd crowd(mesh);
+    NavAgentParams p;
+    p.stoppingDistance = k.stop;
+    const NavAgentHandle agent = crowd.AddAgent(k.from, p);
+    ASSERT_TRUE(crowd.SetDestination(agent, k.to));
+    float path = 0.0f;    // the whole path, metres, once it is found
+    float walked = 0.0f;  // along the way the agent went
+    for (int i = 0; i < 60 * 12; ++i) {
+      const glm::vec3 before = crowd.Position(agent);
+      crowd.Update(kDt);
+      walked += glm::length(crowd.Position(agent) - before);
+      if (path == 0.0f && crowd.HasPath(agent)) path = crowd.RemainingDistance(agent) + walked;
+    }
+    if (k.walks) {
+      EXPECT_GT(path, k.stop + 2.0f);
+      EXPECT_GE(walked, path - k.stop - 0.05f);
+      EXPECT_LT(walked, path - k.stop * 0.8f);  // stopped short, as told
+    } else {
+      EXPECT_LT(walked, 0.05f);
+    }
+    EXPECT_LT(glm::length(crowd.Velocity(agent)), 0.05f);
+  }
+}
+
 TEST_F(NavCrowdTest, StoppedAgentHoldsStillKeepsItsPathAndResumes) {
   NavCrowd crowd(mesh);
   const NavAgentHandle agent = crowd.AddAgent({-8, 0, 8});
