@@ -977,8 +977,7 @@ void Renderer::Prepare(const RenderFrame& f, const Letterbox& box, const Quality
                                      lc.z + depth) *
                      lightView;
     const ShadowCasterCache::Plan plan = CollectShadowCasters(f, view, lightView, {lc, dir, texel, q.shadowMapSize}, depth);
-    keeping_ = prepared_.shadowKept;
-    shadowRing_ = keeping_ ? glm::vec2(plan.ring) : glm::vec2(0.f);
+    shadowRing_ = prepared_.shadowKept ? glm::vec2(plan.ring) : glm::vec2(0.f);
     stats_.shadowCasters = static_cast<int>(instances_.size());
   }
 
@@ -1031,7 +1030,7 @@ void Renderer::SubmitWorld(const RenderFrame& f) {
   if (shadows) DrawShadowMap();
   minimap_->DrawKept(*this, f);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows && keeping_ ? keptTexture_ : shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadows && prepared_.shadowKept ? keptTexture_ : shadowTexture_);
   glActiveTexture(GL_TEXTURE0);
 
   // Main view, into the scaled off-screen picture or straight into the window.

@@ -216,7 +216,6 @@ private:
   ShadowCasterCache shadowCache_;
   unsigned keptFbo_ = 0, keptTexture_ = 0;
   int keptSize_ = 0;
-  bool keeping_ = false;       ///< the lighting reads the kept map (else shadowTexture_)
   glm::vec2 shadowRing_{0.f};  ///< where the box's corner texel lies in the map read, texels
   /// Absolute sun-view texels where this frame's moving casters go, to be drawn again next frame.
   std::vector<glm::ivec4> movingPatches_;

@@ -52,11 +52,11 @@ namespace sf::desktop::shaders {
   "    for (int y = -1; y <= 1; ++y)\n"                                                      \
   "      s += texture(uShadowMap, vec3(k + vec2(x, y) * uShadowTexel, z));\n"                \
   "#endif\n"                                                                                 \
-"  s /= 9.0;\n"                                                                            \
+  "  s /= 9.0;\n"                                                                            \
   "  vec2 edge = min(p.xy, 1.0 - p.xy);\n"                                                   \
   "  return mix(1.0, s, clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0));\n"                     \
   "}\n"                                                                                      \
-"vec3 Shade(vec3 albedo, vec3 n, vec4 lp) {\n"                                             \
+  "vec3 Shade(vec3 albedo, vec3 n, vec4 lp) {\n"                                             \
   "  float ndotl = max(dot(n, -uLightDir), 0.0);\n"                                          \
   "  float sun = ndotl > 0.0 ? ndotl * Shadow(lp, ndotl) : 0.0;\n"                           \
   "  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);\n"                                         \
